@@ -1,0 +1,159 @@
+#include "reader/line_reader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "text/numbers.h"
+#include "text/strings.h"
+
+namespace vcost {
+
+namespace {
+constexpr std::size_t kBufferSize = 1 << 18;
+}
+
+void fail_with(std::string message) { throw ReadFailure{std::move(message)}; }
+
+bool file_exists(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+LineReader::~LineReader() { close(); }
+
+bool LineReader::open(const std::string& path) {
+  close();
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  fd_ = fd;
+  buf_.resize(kBufferSize);
+  pos_ = len_ = 0;
+  at_eof_ = read_failed_ = false;
+  return true;
+}
+
+void LineReader::open_text(std::string text) {
+  close();
+  buf_.assign(text.begin(), text.end());
+  pos_ = 0;
+  len_ = buf_.size();
+  text_mode_ = true;
+  at_eof_ = true;
+  read_failed_ = false;
+}
+
+void LineReader::close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  text_mode_ = false;
+  std::vector<char>().swap(buf_);
+  pos_ = len_ = 0;
+}
+
+// Moves the unread bytes to the front of the buffer and reads more after
+// them. False when nothing more can be read (end of file or read error).
+bool LineReader::refill() {
+  if (at_eof_ || fd_ < 0) return false;
+  if (pos_ > 0) {
+    std::memmove(buf_.data(), buf_.data() + pos_, len_ - pos_);
+    len_ -= pos_;
+    pos_ = 0;
+  }
+  if (len_ == buf_.size()) buf_.resize(buf_.size() * 2);
+  for (;;) {
+    ssize_t n = ::read(fd_, buf_.data() + len_, buf_.size() - len_);
+    if (n > 0) {
+      len_ += static_cast<std::size_t>(n);
+      return true;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    at_eof_ = true;
+    if (n < 0) read_failed_ = true;
+    return false;
+  }
+}
+
+LineReader::Raw LineReader::read_raw() {
+  ++line_;
+  cline.clear();
+  if (!is_open()) return Raw::error;
+  bool got_any = false;
+  std::size_t total = 0;  // length of the line before the cut
+  char last = '\0';
+  for (;;) {
+    if (pos_ == len_) {
+      pos_ = len_ = 0;
+      if (!refill()) {
+        if (read_failed_) return Raw::error;
+        if (!got_any) return Raw::end;
+        break;  // last line without a line feed
+      }
+    }
+    got_any = true;
+    const char* start = buf_.data() + pos_;
+    std::size_t avail = len_ - pos_;
+    const void* nl = std::memchr(start, '\n', avail);
+    std::size_t chunk = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - start) : avail;
+    if (cline.size() < kMaxLineLength) {
+      std::size_t take = std::min(chunk, kMaxLineLength - cline.size());
+      cline.append(start, take);
+    }
+    if (chunk > 0) last = start[chunk - 1];
+    total += chunk;
+    if (nl) {
+      pos_ += chunk + 1;
+      break;
+    }
+    pos_ = len_;
+  }
+  if (last == '\r' && total <= kMaxLineLength && !cline.empty()) cline.pop_back();
+  return Raw::line;
+}
+
+void LineReader::next_line() {
+  for (;;) {
+    switch (read_raw()) {
+      case Raw::error:
+        fail(read_error_template);
+      case Raw::end:
+        fail(end_template);
+      case Raw::line:
+        break;
+    }
+    std::string_view view(cline);
+    if (skipline(view)) continue;
+    std::size_t offset = static_cast<std::size_t>(view.data() - cline.data());
+    cline.resize(offset + view.size());
+    cline.erase(0, offset);
+    return;
+  }
+}
+
+std::string LineReader::format(std::string_view tmpl, std::initializer_list<MessageValue> extra) const {
+  std::string line = writint(line_);
+  std::vector<MessageValue> values{{"line", line}, {"file", display_name_}};
+  values.insert(values.end(), extra.begin(), extra.end());
+  return format_message(tmpl, values);
+}
+
+void LineReader::fail(std::string_view tmpl, std::initializer_list<MessageValue> extra) const {
+  fail_with(format(tmpl, extra));
+}
+
+int LineReader::int_entry(const LineFields& f, int j) const {
+  int v = 0;
+  if (numrd_int(f.line(), f.pos(j), v) != 0) illegal_entry();
+  return v;
+}
+
+double LineReader::real_entry(const LineFields& f, int j) const {
+  double v = 0;
+  if (numrd_real(f.line(), f.pos(j), v) != 0) illegal_entry();
+  return v;
+}
+
+}  // namespace vcost

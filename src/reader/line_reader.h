@@ -1,0 +1,110 @@
+// Line-by-line reading of a text file with the control file's rules.
+//
+// A file is read sequentially through a fixed buffer, so memory does not
+// follow the file's size. Each line is cut at 2000 characters; a carriage
+// return just before the line feed is not part of the line; a last line
+// without a final line feed is still a line. Every line read, skipped or not,
+// adds 1 to the line counter that messages quote.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "text/fields.h"
+#include "text/message_format.h"
+
+namespace vcost {
+
+constexpr std::size_t kMaxLineLength = 2000;
+
+// Thrown by a section reader that found a fault; carries the whole message.
+// read_vorn_data turns it into status 1 and errmsg.
+struct ReadFailure {
+  std::string message;
+};
+
+// The failure messages shared by every section.
+namespace msg {
+inline constexpr std::string_view kReadError = "Error reading line {line} of VORN control file {file}.";
+inline constexpr std::string_view kUnexpectedEnd = "Unexpected end encountered to file {file}.";
+inline constexpr std::string_view kInsufficientEntries = "Insufficient entries on line {line} of file {file}.";
+inline constexpr std::string_view kIllegalEntry = "Illegal entry on line {line} of file {file}. Check with VORNCHEK.";
+inline constexpr std::string_view kIllegalEntryPlain = "Illegal entry on line {line} of file {file}.";
+inline constexpr std::string_view kContradictory = "Contradictory entries on line {line} of VORN control file {file}.";
+inline constexpr std::string_view kNoMemory = "Cannot allocate sufficient memory to continue execution.";
+inline constexpr std::string_view kUnrecognisedParameter = "Unrecognised parameter \"{name}\" at line {line} of file {file}.";
+}  // namespace msg
+
+// Throws ReadFailure with `message` as it stands.
+[[noreturn]] void fail_with(std::string message);
+
+// True when a file of that name exists (nothing is opened for writing).
+bool file_exists(const std::string& path);
+
+class LineReader {
+ public:
+  enum class Raw { line, end, error };
+
+  LineReader() = default;
+  ~LineReader();
+  LineReader(const LineReader&) = delete;
+  LineReader& operator=(const LineReader&) = delete;
+
+  // Opens a file for reading; false when it cannot be opened.
+  bool open(const std::string& path);
+  // Reads from text held in memory instead of a file.
+  void open_text(std::string text);
+  void close();
+  bool is_open() const { return fd_ >= 0 || text_mode_; }
+
+  // The file's name as messages show it ({file}).
+  void set_display_name(std::string name) { display_name_ = std::move(name); }
+  const std::string& display_name() const { return display_name_; }
+
+  // Adds 1 to the line counter and reads one line into cline, as it stands.
+  Raw read_raw();
+
+  // The shared rule for the next line: reads lines (each counted) until one
+  // that skipline keeps; that line, left-justified and without its trailing
+  // comment, is in cline. Fails at a read error and at the end of the file.
+  void next_line();
+
+  long long line_number() const { return line_; }
+  void set_line_number(long long n) { line_ = n; }
+
+  // The current line. Sections may change it in place.
+  std::string cline;
+
+  // Messages used by next_line; a reader of another file may change them.
+  std::string_view read_error_template = msg::kReadError;
+  std::string_view end_template = msg::kUnexpectedEnd;
+
+  // `tmpl` with {line} and {file} of this reader and the extra values filled.
+  std::string format(std::string_view tmpl, std::initializer_list<MessageValue> extra = {}) const;
+  [[noreturn]] void fail(std::string_view tmpl, std::initializer_list<MessageValue> extra = {}) const;
+  [[noreturn]] void insufficient_entries() const { fail(msg::kInsufficientEntries); }
+  [[noreturn]] void illegal_entry() const { fail(msg::kIllegalEntry); }
+  [[noreturn]] void illegal_entry_plain() const { fail(msg::kIllegalEntryPlain); }
+
+  // Entry j of the fields of a line read as an integer or a real (numrd);
+  // a field that does not read gives the illegal entry (VORNCHEK form).
+  int int_entry(const LineFields& f, int j) const;
+  double real_entry(const LineFields& f, int j) const;
+
+ private:
+  bool refill();
+
+  int fd_ = -1;
+  bool text_mode_ = false;
+  bool at_eof_ = false;
+  bool read_failed_ = false;
+  std::vector<char> buf_;
+  std::size_t pos_ = 0;
+  std::size_t len_ = 0;
+  long long line_ = 0;
+  std::string display_name_;
+};
+
+}  // namespace vcost

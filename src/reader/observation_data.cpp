@@ -1,0 +1,7 @@
+#include "reader/sections.h"
+
+namespace vcost {
+
+void read_observation_data(ReadContext& ctx) { (void)ctx; }
+
+}  // namespace vcost

@@ -1,0 +1,32 @@
+// What every section reader works on: the store, the open control file and
+// the reader-local values that pass from one section to a later one.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "reader/line_reader.h"
+#include "reader/vorndata.h"
+
+namespace vcost {
+
+struct ReadContext {
+  VornData& d;
+  LineReader& in;  // the control file; in.cline is the current line
+  // NPRIOR was given as a negative number (compressed prior information).
+  bool nprior_negative = false;
+};
+
+// find_header: reads lines (each counted) until one that holds the first
+// min(15, length) characters of `header` (a "* ..." text, lower case)
+// anywhere, after lower-casing; "* regularization" reads as
+// "* regularisation". The header line is left in cline, in lower case.
+// Returns 0 when found; 1 at the end of the file or a read error, with
+// "Cannot find "{name}" section header in VORN control file {file}." in
+// `message`.
+int find_header(LineReader& in, std::string_view header, std::string& message);
+
+// find_header that fails with its own message when the header is missing.
+void require_header(LineReader& in, std::string_view header);
+
+}  // namespace vcost

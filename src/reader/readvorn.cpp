@@ -1,0 +1,89 @@
+#include "reader/readvorn.h"
+
+#include <new>
+#include <stdexcept>
+
+#include "reader/read_context.h"
+#include "reader/sections.h"
+#include "text/fixed_text.h"
+#include "text/strings.h"
+
+namespace vcost {
+
+int find_header(LineReader& in, std::string_view header, std::string& message) {
+  std::size_t k = std::min<std::size_t>(trimmed_length(header), 15);
+  std::string_view key = header.substr(0, k);
+  for (;;) {
+    if (in.read_raw() != LineReader::Raw::line) {
+      std::string_view name = trim_right(header.size() > 2 ? header.substr(2) : std::string_view{});
+      message = in.format("Cannot find \"{name}\" section header in VORN control file {file}.", {{"name", name}});
+      return 1;
+    }
+    std::string_view view(in.cline);
+    if (skipline(view)) continue;
+    lowcas(in.cline);
+    if (trim_right(in.cline) == "* regularization") in.cline = "* regularisation";
+    if (in.cline.find(key) != std::string::npos) return 0;
+  }
+}
+
+void require_header(LineReader& in, std::string_view header) {
+  std::string message;
+  if (find_header(in, header, message) != 0) fail_with(std::move(message));
+}
+
+namespace {
+
+void read_sections(ReadContext& ctx) {
+  LineReader& in = ctx.in;
+  in.next_line();
+  lowcas(in.cline);
+  if (in.cline.substr(0, 3) != "vcf") in.fail("VORN control file {file} should begin with \"vcf\".");
+  require_header(in, "* control data");
+  read_control_data(ctx);
+  in.next_line();
+  lowcas(in.cline);
+  read_optional_sections(ctx);
+  read_parameter_groups(ctx);
+  read_parameter_data(ctx);
+  read_observation_data(ctx);
+  read_model_io(ctx);
+  read_prior_information(ctx);
+  read_regularisation_and_pareto(ctx);
+  check_covariance_matrices(ctx);
+  read_distribution_files(ctx);
+}
+
+}  // namespace
+
+int read_vorn_data(VornData& d, int restart, int /*option1*/, const std::string& ctlfile, int /*option2*/,
+                   int /*option3*/) {
+  d.ctlfile = ctlfile;
+  d.restart = restart;
+  d.nparsec = d.nparfile = d.nequation = d.npartot = 0;
+  d.parfilebase.clear();
+  d.run_results_file.clear();
+  d.run_results_ab = "a";
+  d.randomseed = 2147483647;
+  d.parfile_start = d.parfile_end = d.packetsize = 0;
+
+  LineReader in;
+  in.set_display_name(addquote(ctlfile));
+  ReadContext ctx{d, in};
+  try {
+    if (!in.open(ctlfile)) in.fail("Cannot open VORN control file {file}.");
+    read_sections(ctx);
+  } catch (const ReadFailure& f) {
+    set_errmsg(d, f.message);
+    return 1;
+  } catch (const std::bad_alloc&) {
+    set_errmsg(d, msg::kNoMemory);
+    return 1;
+  } catch (const std::length_error&) {
+    set_errmsg(d, msg::kNoMemory);
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace vcost

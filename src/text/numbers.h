@@ -1,0 +1,49 @@
+// The one integer syntax and the one real syntax of the system, and the
+// integer-to-text conversion used by messages and the report.
+//
+// Integer: blanks ignored anywhere; optional sign, then digits; 32-bit range.
+// Real: blanks ignored anywhere; optional sign, mantissa with at most one
+// point, optional exponent (E, D or Q in either case, or a bare sign after the
+// mantissa), exponent without digits counts as zero, |exponent| <= 9999,
+// inf/infinity/nan words; conversion correctly rounded, locale independent.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "text/fields.h"
+
+namespace vcost {
+
+// Core conversions: `text` must hold something other than blanks (callers
+// decide what a blank field means). Return true on success.
+bool parse_integer(std::string_view text, int& value);
+bool parse_real(std::string_view text, double& value);
+
+// numrd: reads characters left..right (1-based, inclusive) of `line`.
+// kind 0 reads an integer into `ival`, kind 1 a real into `rval`; any other
+// kind reads nothing and succeeds. A blank field reads as zero; a field of
+// more than 99 characters fails. Returns 0 on success, 1 on failure.
+int numrd(int kind, int left, int right, std::string_view line, int& ival, double& rval);
+
+// Convenience forms of numrd over one field.
+int numrd_int(std::string_view line, FieldPos p, int& value);
+int numrd_real(std::string_view line, FieldPos p, double& value);
+
+// intread: the whole text is an integer; a blank text or a text of more than
+// 999 characters fails. drealrd: the whole text is a real; an empty text or
+// one of more than 999 characters fails, a blank one reads as zero.
+int intread(std::string_view text, int& value);
+int drealrd(std::string_view text, double& value);
+
+// intrd1 / drealrd1: a 20-character token (only its first 20 characters are
+// looked at); a blank token reads as zero.
+int intrd1(std::string_view token, int& value);
+int drealrd1(std::string_view token, double& value);
+
+// writint: the decimal form of `value`, as it stands left-justified in a text
+// of `width` characters (no blanks returned); width asterisks when it does
+// not fit.
+std::string writint(long long value, int width = 20);
+
+}  // namespace vcost
