@@ -100,6 +100,12 @@ TEST(LineReaderFile, MissingFileDoesNotOpen) {
   EXPECT_FALSE(in.open("/nonexistent/folder/file.vrn"));
 }
 
+TEST(LineReaderFile, DevicesAreNotRead) {
+  LineReader in;
+  EXPECT_FALSE(in.open("/dev/zero")) << "endless input would never end a line";
+  EXPECT_FALSE(in.open("/dev/null"));
+}
+
 TEST(LineReaderFile, DirectoryOpensButFailsToRead) {
   LineReader in;
   ASSERT_TRUE(in.open("/tmp"));
