@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <system_error>
 
@@ -67,6 +68,11 @@ bool parse_special(std::string_view text, std::size_t k, bool negative, double& 
 constexpr std::size_t kKeptDigits = 780;
 constexpr long long kMaxExponent = 9999;
 
+// Up to 15 digits make an integer below 2^53, and 10^0..10^22 are exact doubles.
+constexpr std::size_t kExactDigits = 15;
+constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                              1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 }  // namespace
 
 bool parse_integer(std::string_view text, int& value) {
@@ -106,11 +112,11 @@ bool parse_real(std::string_view text, double& value) {
 
   // Mantissa: the significant digits (leading zeros dropped) and the decimal
   // exponent that makes them the fraction 0.ddd.
-  std::array<char, kKeptDigits + 40> buf{};
+  std::array<char, kKeptDigits + 40> buf;  // only the part written is read
   std::size_t nd = 2;  // after "0."
   buf[0] = '0';
   buf[1] = '.';
-  bool any_digit = false;
+  std::uint64_t whole = 0;  // the significant digits as an integer, while they fit
   bool nonzero = false;
   bool cut_nonzero = false;
   bool point = false;
@@ -124,7 +130,6 @@ bool parse_real(std::string_view text, double& value) {
       continue;
     }
     if (!is_digit(c)) break;
-    any_digit = true;
     if (!nonzero && c == '0') {
       if (point) --scale;
       continue;
@@ -132,6 +137,7 @@ bool parse_real(std::string_view text, double& value) {
     nonzero = true;
     if (!point) ++scale;
     if (nd < 2 + kKeptDigits) {
+      if (nd < 2 + kExactDigits) whole = whole * 10 + static_cast<std::uint64_t>(c - '0');
       buf[nd++] = c;
     } else if (c != '0') {
       cut_nonzero = true;
@@ -160,13 +166,21 @@ bool parse_real(std::string_view text, double& value) {
     if (exp_negative) exponent = -exponent;
   }
 
+  // Every zero, written or underflowed, is +0 so that it never shows as "-0".
   if (!nonzero) {
-    value = (negative && any_digit) ? -0.0 : 0.0;
+    value = 0.0;
     return true;
   }
   const long long exp10 = scale + exponent;
+  const auto digits = static_cast<long long>(nd - 2);
+  const long long pow10 = exp10 - digits;  // value = whole * 10^pow10
   double magnitude = 0.0;
-  if (exp10 > 309) {  // 0.1e310 is already beyond the largest double
+  if (digits <= static_cast<long long>(kExactDigits) && pow10 >= -22 && pow10 <= 22) {
+    // Both operands are exact doubles, so one multiplication or division
+    // rounds correctly; this covers nearly every number of a control file.
+    const double w = static_cast<double>(whole);
+    magnitude = pow10 >= 0 ? w * kPowers[pow10] : w / kPowers[-pow10];
+  } else if (exp10 > 309) {  // 0.1e310 is already beyond the largest double
     magnitude = std::numeric_limits<double>::infinity();
   } else if (exp10 < -324) {  // below half the smallest subnormal
     magnitude = 0.0;
@@ -181,7 +195,7 @@ bool parse_real(std::string_view text, double& value) {
       return false;  // cannot happen for the text built above
     }
   }
-  value = negative ? -magnitude : magnitude;
+  value = (negative && magnitude != 0.0) ? -magnitude : magnitude;
   return true;
 }
 

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <random>
 #include <string>
 
 namespace vcost {
@@ -128,6 +131,55 @@ TEST(RealSyntax, LongMantissaRoundsCorrectly) {
   EXPECT_EQ(v, 1e-100);
   ASSERT_TRUE(parse_real("0." + std::string(500, '0') + "1e500", v));
   EXPECT_EQ(v, 0.1);
+}
+
+TEST(RealSyntax, ZeroIsNeverNegative) {
+  for (const char* text : {"-0", "-0.000", "-", "-E5", "-1e-400"}) {
+    double v = 1.0;
+    ASSERT_TRUE(parse_real(text, v)) << text;
+    EXPECT_EQ(v, 0.0) << text;
+    EXPECT_FALSE(std::signbit(v)) << text;
+  }
+}
+
+TEST(RealSyntax, ShortestAndFullFormsReadBack) {
+  const double values[] = {0.1, 1.0 / 3.0, 2.2250738585072014e-308, 4.9406564584124654e-324,
+                           1.7976931348623157e308, 123456.789e-20, 6.02214076e23};
+  for (double x : values) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.17g", x);
+    double v = 0;
+    ASSERT_TRUE(parse_real(text, v)) << text;
+    EXPECT_EQ(v, x) << text;
+    std::snprintf(text, sizeof text, "%.17E", -x);
+    std::string fortran = text;
+    fortran[fortran.find('E')] = 'D';
+    ASSERT_TRUE(parse_real(fortran, v)) << fortran;
+    EXPECT_EQ(v, -x) << fortran;
+  }
+}
+
+TEST(RealSyntax, AgreesWithTheStandardConversion) {
+  // Random decimal texts of 1 to 25 digits and exponents of both signs, read
+  // with a D exponent and blanks, against the library reading the plain form.
+  std::mt19937_64 rng(12345);
+  for (int k = 0; k < 20000; ++k) {
+    const int ndigits = 1 + static_cast<int>(rng() % 25);
+    std::string digits;
+    for (int d = 0; d < ndigits; ++d) digits.push_back(static_cast<char>('0' + rng() % 10));
+    const int point = static_cast<int>(rng() % static_cast<unsigned>(ndigits + 1));
+    const int exp = static_cast<int>(rng() % 700) - 350;
+    const std::string mantissa = digits.substr(0, static_cast<std::size_t>(point)) + "." +
+                                 digits.substr(static_cast<std::size_t>(point));
+    const std::string plain = mantissa + "e" + std::to_string(exp);
+    const std::string ours = " " + mantissa + " d" + std::to_string(exp);
+    double expected = 0;
+    const auto res = std::from_chars(plain.data(), plain.data() + plain.size(), expected);
+    if (res.ec == std::errc::result_out_of_range) continue;  // ranges are covered above
+    double v = 0;
+    ASSERT_TRUE(parse_real(ours, v)) << ours;
+    ASSERT_EQ(v, expected) << ours;
+  }
 }
 
 // ----------------------------------------------------------------- readers
