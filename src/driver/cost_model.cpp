@@ -84,7 +84,8 @@ IterationPlan plan_iterations(const VornData& d, int itn_override) {
     plan.switch_itn = std::max(d.noptswitch, 4) - 1;
     if (d.noptmax >= 0) {
       plan.specified = d.noptmax;
-      plan.used = overridden ? std::min<long long>(itn_override, d.noptmax) : std::min<long long>(d.noptmax, kIterationCap);
+      plan.used =
+          overridden ? std::min<long long>(itn_override, d.noptmax) : std::min<long long>(d.noptmax, kIterationCap);
     } else {
       // Refused by the driver; costed as nothing rather than as negative runs.
       plan.specified = 1;
@@ -174,8 +175,8 @@ CostResult estimate_cost(VornData& d, const CostInputs& in) {
     const long long i = plan.used;
     const long long m1 = std::min(i, plan.switch_itn);
     const long long m2 = i > plan.switch_itn ? i - plan.switch_itn : 0;
-    const Wide jacobian = static_cast<Wide>(w) * (static_cast<Wide>(r.jacbatch_before) * m1 +
-                                                  static_cast<Wide>(r.jacbatch_after) * m2);
+    const Wide jacobian =
+        static_cast<Wide>(w) * (static_cast<Wide>(r.jacbatch_before) * m1 + static_cast<Wide>(r.jacbatch_after) * m2);
     // Three upgrade-testing runs on one or two agents take batches worth six units.
     const long long per_itn = in.agents <= 2 ? 6 : w;
     const Wide upgrade = static_cast<Wide>(i) * per_itn * (second_cycle ? 2 : 1);
@@ -187,18 +188,18 @@ CostResult estimate_cost(VornData& d, const CostInputs& in) {
 
   // Very large regularisation problems: extra solution time per iteration.
   if (d.vornmode == 3 && plan.used > 0 && d.nespar > 4000) {
-    const double surcharge = ((((static_cast<double>(d.nespar - 4000) * 10.0) / 1000.0) * static_cast<double>(w)) *
-                              in.rate) *
-                             static_cast<double>(plan.used);
+    const double surcharge =
+        ((((static_cast<double>(d.nespar - 4000) * 10.0) / 1000.0) * static_cast<double>(w)) * in.rate) *
+        static_cast<double>(plan.used);
     r.cost_without += surcharge;
     r.cost_with += surcharge;
   }
 
   if (d.stophours > 0.0) {
     const double t = d.stophours * 60.0;
-    const double cap = d.softhard == 1 ? hard_cap(t, in.runtime, in.rate, w)
-                                       : soft_cap(t, in.runtime, in.rate, w, plan, r.jacbatch_before,
-                                                  r.jacbatch_after, second_cycle);
+    const double cap =
+        d.softhard == 1 ? hard_cap(t, in.runtime, in.rate, w)
+                        : soft_cap(t, in.runtime, in.rate, w, plan, r.jacbatch_before, r.jacbatch_after, second_cycle);
     if (r.cost_without > cap) {
       r.cost_without = cap;
       r.cost_with = cap;

@@ -8,10 +8,10 @@ namespace vcost {
 
 // Values from the command line.
 struct CostInputs {
-  double runtime = 0;         // minutes per model run, > 0
-  int agents = 0;             // > 0
-  double rate = 0;            // per agent per minute, >= 0
-  int itn_override = -9999;   // -9999 when absent
+  double runtime = 0;        // minutes per model run, > 0
+  int agents = 0;            // > 0
+  double rate = 0;           // per agent per minute, >= 0
+  int itn_override = -9999;  // -9999 when absent
 };
 
 // The result record handed to the report. Run, batch and iteration counts are
