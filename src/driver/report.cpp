@@ -38,7 +38,7 @@ bool format_half_cent(double value, std::string& text) {
   return true;
 }
 
-void spec_line(std::ostream& out, std::string_view label, std::string_view value) {
+void report_line(std::ostream& out, std::string_view label, std::string_view value) {
   out << label << std::string(kLabelWidth - std::min(label.size(), kLabelWidth), ' ') << ": " << value << '\n';
 }
 
@@ -103,25 +103,26 @@ void write_report(const CostResult& r, const VornData& d, int agents, std::ostre
   const long long shown_itns = r.itn_used == -1 || r.itn_used == -2 ? 1 : r.itn_used;
 
   out << "\n Some specifications:-\n";
-  spec_line(out, "   VORN mode of operation", mode_name(d.vornmode));
-  spec_line(out, "   Number of adjustable parameters", writint(d.nespar));
-  spec_line(out, "   Jacobian runs per itn before switch to higher order derivs", writint(r.jacruns_before));
-  spec_line(out, "   Jacobian runs per itn after  switch to higher order derivs",
-            after_differs ? writint(r.jacruns_after) : na);
-  spec_line(out, "   Parameter upgrade testing runs per iteration", iterates ? writint(upgrade_runs) : na);
-  spec_line(out, "   Number of upgrade testing cycles per iteration", iterates ? writint(d.jacupdate > 0 ? 1 : 0) : na);
-  spec_line(out, "   Number of iterations used for cost estimation", writint(shown_itns));
-  spec_line(out, "   Number of iterations specified in VORN control file", writint(r.itn_specified));
+  report_line(out, "   VORN mode of operation", mode_name(d.vornmode));
+  report_line(out, "   Number of adjustable parameters", writint(d.nespar));
+  report_line(out, "   Jacobian runs per itn before switch to higher order derivs", writint(r.jacruns_before));
+  report_line(out, "   Jacobian runs per itn after  switch to higher order derivs",
+              after_differs ? writint(r.jacruns_after) : na);
+  report_line(out, "   Parameter upgrade testing runs per iteration", iterates ? writint(upgrade_runs) : na);
+  report_line(out, "   Number of upgrade testing cycles per iteration",
+              iterates ? writint(d.jacupdate > 0 ? 1 : 0) : na);
+  report_line(out, "   Number of iterations used for cost estimation", writint(shown_itns));
+  report_line(out, "   Number of iterations specified in VORN control file", writint(r.itn_specified));
 
   const long long a = agents;
   out << "\n Possible idle agents per iteration (in units of model runs):-\n";
-  spec_line(out, "   Initial model run (if not using mx starter file)", writint(d.svda != 0 ? 0 : a - 1));
-  spec_line(out, "   Initial model run (if using mx starter file)", writint(0));
-  spec_line(out, "   Fill Jacobian matrix before switch to higher order derivs",
-            writint(r.jacbatch_before * a - r.jacruns_before));
-  spec_line(out, "   Fill Jacobian matrix after  switch to higher order derivs",
-            after_differs ? writint(r.jacbatch_after * a - r.jacruns_after) : na);
-  spec_line(out, "   Parameter upgrade testing", writint(std::max(a - kMaxUpgradeRuns, 0LL)));
+  report_line(out, "   Initial model run (if not using mx starter file)", writint(d.svda != 0 ? 0 : a - 1));
+  report_line(out, "   Initial model run (if using mx starter file)", writint(0));
+  report_line(out, "   Fill Jacobian matrix before switch to higher order derivs",
+              writint(r.jacbatch_before * a - r.jacruns_before));
+  report_line(out, "   Fill Jacobian matrix after  switch to higher order derivs",
+              after_differs ? writint(r.jacbatch_after * a - r.jacruns_after) : na);
+  report_line(out, "   Parameter upgrade testing", writint(std::max(a - kMaxUpgradeRuns, 0LL)));
 }
 
 }  // namespace vcost
