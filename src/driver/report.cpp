@@ -20,7 +20,8 @@ std::string money_overflow() { return std::string(kMoneyWidth, '*'); }
 
 // A value that lies exactly halfway between two hundredths is an odd number
 // of eighths; std::to_chars would round it to even, money rounds it away from
-// zero. Returns false when `value` is not such a half.
+// zero. Returns false when `value` is not such a half. Takes values below
+// 1e10 in magnitude.
 bool format_half_cent(double value, std::string& text) {
   const double eighths = value * 8.0;  // exact: a power-of-two scaling
   if (std::trunc(eighths) != eighths || std::fmod(eighths, 2.0) == 0.0) return false;
