@@ -290,12 +290,17 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_EQ(d.precis, 0);
                      EXPECT_EQ(d.nopnt, 1);
                    }},
-        AcceptCase{{{3, "obsreref_2 2 2 double point 3 0 0 orr_not_first"}},
+        AcceptCase{{{3, "obsreref_2 2 2 double point 1 0 0 orr_not_first"}},
                    [](const VornData& d) {
-                     EXPECT_EQ(d.numcom, 3);
+                     EXPECT_EQ(d.numcom, 1);
                      EXPECT_EQ(d.irefobs, 1);
                      EXPECT_EQ(d.irefobs_pause, 2);
                      EXPECT_EQ(d.orr_not_first, 1);
+                   }},
+        AcceptCase{{{3, "2 2 double point 3 0 0 obsreref"}},
+                   [](const VornData& d) {
+                     EXPECT_EQ(d.numcom, 3);
+                     EXPECT_EQ(d.irefobs, 1);
                    }},
         AcceptCase{{{4, "10 2 0.3 0.03 10 run_slow_fac=3 5"}},
                    [](const VornData& d) {
