@@ -1,4 +1,5 @@
 #include "driver/run.h"
+#include "driver/messages.h"
 
 #include <gtest/gtest.h>
 
@@ -81,7 +82,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ControlFileName, LongNameIsCutAt200WithTheExtensionFittingIn) {
   const std::string name(198, 'a');
-  EXPECT_EQ(run({name, "10", "4", "1"}), open_failure(name + ".v"));
+  std::ostringstream want;
+  write_message("Cannot open VORN control file " + name + ".v.", want);
+  EXPECT_EQ(run({name, "10", "4", "1"}), kBanner + want.str());
 }
 
 }  // namespace
