@@ -1,7 +1,344 @@
+// "* parameter data": the parameter lines, then whatever equation,
+// file-parameter and tied-parameter lines are still due, then the checks and
+// the declarations of the arrays that the later sections fill.
+#include <climits>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "equation/equation.h"
 #include "reader/sections.h"
+#include "text/fields.h"
+#include "text/fixed_text.h"
+#include "text/numbers.h"
+#include "text/strings.h"
 
 namespace vcost {
 
-void read_parameter_data(ReadContext& ctx) { (void)ctx; }
+namespace {
+
+constexpr int kUntransformed = 0;
+constexpr int kLog = 1;
+constexpr int kFixed = -1000000;
+constexpr int kTiedNoParent = -99999999;
+
+constexpr std::size_t kWordWidth = 20;
+constexpr std::size_t kNameWidth = 12;
+constexpr long long kEquationTextPerEquation = 300;
+constexpr double kAbsparmaxUnset = -1.0E35;
+constexpr std::string_view kObservationGroupsHeader = "* observation gr";
+
+constexpr std::string_view kCountExceeded = "Number of {items} exceeds {limit} in file {file}.";
+constexpr std::string_view kCountShort = "Insufficient {items} found in \"parameter data\" section of file {file}.";
+constexpr std::string_view kImproperEquation = "Improper equation syntax at line {line} of file {file}.";
+
+[[noreturn]] void fail_no_memory() { fail_with(std::string(msg::kNoMemory)); }
+
+class ParameterDataReader {
+ public:
+  explicit ParameterDataReader(ReadContext& ctx) : d_(ctx.d), in_(ctx.in) {}
+
+  void read() {
+    for (int i = 1; i <= d_.npar; ++i) read_until_parameter_line(i);
+    if (second_phase_needed()) read_second_phase();
+    check_counts();
+    count_adjustable_parameters();
+    allocate_later_sections();
+    check_jacobian_shortcuts();
+    if (!starts_with(in_.cline, kObservationGroupsHeader)) require_header(in_, "* observation groups");
+  }
+
+ private:
+  // Phase 1: equation and file-parameter lines may come before parameter i.
+  void read_until_parameter_line(int i) {
+    for (;;) {
+      in_.next_line();
+      const std::size_t eq = in_.cline.find('=');
+      if (eq == 0) in_.fail(kImproperEquation);
+      lowcas(in_.cline);
+      if (eq != std::string::npos) {
+        read_equation(eq);
+        continue;
+      }
+      fields_.split(in_.cline);
+      if (fields_.count() < 2) in_.insufficient_entries();
+      const std::string_view word = cut_to(fields_[2], kWordWidth);
+      if (word == "file_parameter") {
+        read_file_parameter();
+        continue;
+      }
+      if (fields_.count() < 9) in_.insufficient_entries();
+      read_parameter_line(i, word);
+      return;
+    }
+  }
+
+  void read_parameter_line(int i, std::string_view word) {
+    const LineFields& f = fields_;
+    d_.apar(i).assign(f[1]);
+    d_.par_index.try_emplace(d_.apar.get(i).str(), i);
+
+    int itrans = 0;
+    if (word == "log") {
+      itrans = kLog;
+    } else if (word == "none") {
+      itrans = kUntransformed;
+    } else if (word == "tied") {
+      itrans = kTiedNoParent;
+    } else if (word == "fixed") {
+      itrans = kFixed;
+    } else {
+      in_.illegal_entry();
+    }
+    d_.itrans(i) = itrans;
+    d_.parchglim(i) = change_limit_code(cut_to(f[3], kWordWidth), itrans);
+
+    const double pval = in_.real_entry(f, 4);
+    const double parlbnd = in_.real_entry(f, 5);
+    const double parubnd = in_.real_entry(f, 6);
+    d_.pval(i) = pval;
+    d_.parlbnd(i) = parlbnd;
+    d_.parubnd(i) = parubnd;
+    // Written so that a NaN fails them too.
+    if (itrans == kLog && (!(pval > 0.0) || !(parlbnd > 0.0))) in_.illegal_entry();
+    if (itrans >= 0 && !(parlbnd < parubnd)) in_.illegal_entry();
+
+    const std::string_view group = cut_to(f[7], kWordWidth);
+    if (group == "none") {
+      if (itrans >= 0)
+        in_.fail(
+            "Only fixed and tied parameters can be assigned to the parameter group \"none\"; error at line {line} "
+            "of file {file}.");
+      d_.ipargp(i) = 0;
+    } else {
+      auto it = d_.pargp_index.find(group);
+      if (it == d_.pargp_index.end())
+        in_.fail("Unknown parameter group \"{group}\" at line {line} of file {file}.", {{"group", group}});
+      d_.ipargp(i) = it->second;
+    }
+
+    const double scale = in_.real_entry(f, 8);
+    if (scale == 0.0) in_.fail("Parameter assigned a scale of zero at line {line} of file {file}.");
+    d_.scale(i) = scale;
+    d_.offset(i) = in_.real_entry(f, 9);
+    if (f.count() >= 10) {
+      const int dercom = in_.int_entry(f, 10);
+      if (dercom < 1 || dercom > d_.numcom)
+        in_.fail("Value of DERCOM out of range at line {line} of VORN control file {file}.");
+      d_.dercom(i) = dercom;
+    }
+  }
+
+  // PARCHGLIM: 0 "relative", 1 "factor", -N for "absolute(N)".
+  int change_limit_code(std::string_view word, int itrans) const {
+    if (word == "relative") return 0;
+    if (word == "factor") return 1;
+    if (word.size() < 10 || word.substr(0, 8) != "absolute" || word[8] != '(' || word.back() != ')')
+      in_.illegal_entry();
+    int n = 0;
+    if (intrd1(word.substr(9, word.size() - 10), n) != 0)
+      in_.fail("Cannot read absolute change index at line {line} of file {file}.");
+    if (n < 1 || n > 10) in_.fail("Absolute change index out of range at line {line} of file {file}.");
+    if (d_.absparmax[static_cast<std::size_t>(n - 1)] < kAbsparmaxUnset) {
+      const std::string index = writint(n);
+      in_.fail("Absolute change index ({N}) not assigned a value, yet referenced at line {line} of file {file}.",
+               {{"N", index}});
+    }
+    if (itrans == kLog)
+      in_.fail(
+          "Absolute change limit must not be assigned to log-transformed parameter at line {line} of file {file}.");
+    return -n;
+  }
+
+  void read_file_parameter() {
+    if (nfile_ >= d_.nparfile) in_.fail(kCountExceeded, {{"items", "file-parameters"}, {"limit", "NPARFILE"}});
+    ++nfile_;
+    d_.apar(static_cast<long long>(d_.npar) + nfile_).assign(fields_[1]);
+  }
+
+  // An equation line, already in lower case, with its first "=" at `eq`
+  // (0-based); it defines one secondary parameter.
+  void read_equation(std::size_t eq) {
+    if (neq_ >= d_.nequation) in_.fail(kCountExceeded, {{"items", "equations"}, {"limit", "NEQUATIONS"}});
+    if (eq == 0) in_.fail(kImproperEquation);
+    const std::string name(cut_to(std::string_view(in_.cline).substr(0, eq), kNameWidth));
+
+    // The expression replaces the line, left-justified.
+    in_.cline.erase(0, eq + 1);
+    in_.cline.erase(0, in_.cline.size() - trim_left(in_.cline).size());
+    if (eqn_install(in_.cline, eqn_message_) != 0)
+      fail_with(in_.format("[Line {line} of VORN control file] ") + eqn_message_);
+
+    const std::string_view text = trim_right(in_.cline);
+    const long long limit = kEquationTextPerEquation * d_.nequation;
+    const long long end = static_cast<long long>(d_.eqn_text.size()) + static_cast<long long>(text.size());
+    if (end > limit)
+      fail_with("Equations texts are too long in \"parameter data\" section of VORN control file.");
+    // Positions in eqn_text are 32-bit in the store.
+    if (end > INT_MAX) fail_no_memory();
+    const int k = neq_ + 1;
+    d_.eqn_text.append(text);
+    d_.eqn_text_fin(k) = static_cast<int>(end);
+
+    auto [it, added] = sec_index_.try_emplace(name, nsec_ + 1);
+    if (added) {
+      if (nsec_ >= d_.nparsec)
+        in_.fail(kCountExceeded, {{"items", "secondary parameters"}, {"limit", "NPARSEC"}});
+      ++nsec_;
+      d_.apar(static_cast<long long>(d_.npar) + d_.nparfile + nsec_).assign(name);
+    }
+    d_.eqn2sec(k) = it->second;
+    neq_ = k;
+  }
+
+  bool second_phase_needed() {
+    for (int i = 1; i <= d_.npar; ++i) {
+      if (d_.itrans.get(i) == kTiedNoParent) tied_.push_back(i);
+    }
+    return !tied_.empty() || neq_ != d_.nequation || nsec_ != d_.nparsec || nfile_ != d_.nparfile;
+  }
+
+  // Phase 2: equation, file-parameter and tied-parameter lines up to the
+  // observation groups header.
+  void read_second_phase() {
+    // Whether a parameter is tied, and whether its parent is known, is kept
+    // apart from the itrans code: -p for parent p can coincide with the fixed
+    // code or the no-parent code when there are a million parameters or more.
+    constexpr std::uint8_t kNotTied = 0, kNoParent = 1, kHasParent = 2;
+    std::vector<std::uint8_t> state;
+    if (!tied_.empty()) {
+      state.assign(static_cast<std::size_t>(d_.npar) + 1, kNotTied);
+      for (int p : tied_) state[static_cast<std::size_t>(p)] = kNoParent;
+    }
+    auto tie_state = [&](int p) -> std::uint8_t {
+      return state.empty() ? kNotTied : state[static_cast<std::size_t>(p)];
+    };
+
+    for (;;) {
+      in_.next_line();
+      lowcas(in_.cline);
+      if (starts_with(in_.cline, kObservationGroupsHeader)) break;
+      const std::size_t eq = in_.cline.find('=');
+      if (eq != std::string::npos) {
+        read_equation(eq);
+        continue;
+      }
+      fields_.split(in_.cline);
+      if (fields_.count() < 2) in_.insufficient_entries();
+      if (cut_to(fields_[2], kWordWidth) == "file_parameter") {
+        read_file_parameter();
+        continue;
+      }
+      const int p = find_parameter(cut_to(fields_[1], kWordWidth));
+      if (tie_state(p) == kNotTied)
+        in_.fail("Parameter \"{name}\" is not a tied parameter at line {line} of file {file}.",
+                 {{"name", cut_to(fields_[1], kWordWidth)}});
+      const int parent = find_parameter(cut_to(fields_[2], kWordWidth));
+      if (parent == p) in_.fail("Parameter cannot be tied to itself at line {line} of file {file}.");
+      if (d_.itrans.get(parent) < 0)
+        in_.fail("Parameter is tied to fixed or tied parameter at line {line} of file {file}.");
+      d_.itrans(p) = -parent;
+      state[static_cast<std::size_t>(p)] = kHasParent;
+    }
+
+    for (int p : tied_) {
+      if (state[static_cast<std::size_t>(p)] == kNoParent) {
+        const std::string name = d_.apar.get(p).str();
+        fail_with(format_message(
+            "Tied parameter \"{name}\" has not been assigned a parent parameter in \"parameter data\" section of "
+            "VORN control file.",
+            {{"name", name}}));
+      }
+    }
+  }
+
+  int find_parameter(std::string_view name) const {
+    auto it = d_.par_index.find(name);
+    if (it == d_.par_index.end()) in_.fail(msg::kUnrecognisedParameter, {{"name", name}});
+    return it->second;
+  }
+
+  void check_counts() const {
+    if (d_.nequation > 0) {
+      if (neq_ != d_.nequation) in_.fail(kCountShort, {{"items", "equations"}});
+      if (nsec_ != d_.nparsec) in_.fail(kCountShort, {{"items", "secondary parameters"}});
+    }
+    if (d_.nparfile > 0 && nfile_ != d_.nparfile) in_.fail(kCountShort, {{"items", "file-parameters"}});
+    if (d_.svda != 0 && d_.nequation > 0)
+      fail_with("Secondary parameters cannot be used if VORN_MX is undertaking SVD-assisted inversion.");
+  }
+
+  // nespar, and the column of each adjustable parameter among them (the prior
+  // information rows of the Jacobian are addressed by it).
+  void count_adjustable_parameters() {
+    d_.espar_column.allocate(d_.npar, 0);
+    int nespar = 0;
+    for (int i = 1; i <= d_.npar; ++i) {
+      if (d_.itrans.get(i) >= 0) d_.espar_column(i) = ++nespar;
+    }
+    d_.nespar = nespar;
+    if (nespar == 0) in_.fail("There are no adjustable parameters in file {file}.");
+  }
+
+  void allocate_later_sections() {
+    const long long nxrow = static_cast<long long>(d_.nobs) + static_cast<long long>(d_.nprior);
+    if (nxrow > INT_MAX) fail_no_memory();
+    d_.nxrow = static_cast<int>(nxrow);
+    if (d_.ifinstopflag != 0 && d_.nprior == 0) {
+      d_.xdim1 = d_.xdim2 = 1;
+    } else {
+      d_.xdim1 = d_.nxrow;
+      d_.xdim2 = d_.nespar;
+    }
+    // Only written cells are held, so the matrix starts out all zero.
+    d_.x.allocate(d_.xdim1, d_.xdim2);
+
+    d_.tempfle.allocate(d_.ntplfle);
+    d_.infle.allocate(d_.ntplfle);
+    d_.insfle.allocate(d_.ninsfle);
+    d_.outfle.allocate(d_.ninsfle);
+    d_.obgnme.allocate(d_.nobsgp);
+    d_.covind.allocate(d_.nobsgp);
+    d_.gtarg.allocate(d_.nobsgp, -1.1E35);
+    d_.regulgroup.allocate(d_.nobsgp, 0);
+    d_.aobs.allocate(nxrow);
+    d_.oval.allocate(nxrow);
+    d_.owght.allocate(nxrow);
+    d_.nobgnm.allocate(nxrow);
+    d_.comlin.allocate(d_.numcom);
+    d_.covfile.allocate(d_.nobsgp);
+    d_.modval_o.allocate(nxrow);
+  }
+
+  void check_jacobian_shortcuts() const {
+    if (d_.randomjac != 0 && (d_.isiminc != 0 || d_.isiminccalc != 0))
+      fail_with(
+          "If a randomized Jacobian is calculated then simultaneous increments cannot be employed. However a "
+          "blanking file can optionally be read.");
+    if (d_.iblankjco == 1 && !file_exists(d_.blankfile)) {
+      const std::string name = addquote(d_.blankfile);
+      fail_with(format_message("Cannot find blanking file {blankfile}.", {{"blankfile", name}}));
+    }
+    if (d_.isiminc != 0 && !file_exists(d_.sifile)) {
+      const std::string name = addquote(d_.sifile);
+      fail_with(format_message("Cannot find simultaneous increment file {sifile}.", {{"sifile", name}}));
+    }
+  }
+
+  VornData& d_;
+  LineReader& in_;
+  LineFields fields_;  // fields of the current line
+  int neq_ = 0;        // equations read so far
+  int nsec_ = 0;       // distinct secondary parameters met so far
+  int nfile_ = 0;      // file parameters met so far
+  NameIndex sec_index_;  // secondary-parameter name -> its number (1 .. nparsec)
+  std::vector<int> tied_;  // tied parameters, in order
+  std::string eqn_message_;
+};
+
+}  // namespace
+
+void read_parameter_data(ReadContext& ctx) { ParameterDataReader(ctx).read(); }
 
 }  // namespace vcost

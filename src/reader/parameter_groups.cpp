@@ -1,7 +1,170 @@
+// "* parameter groups": one line per group with its derivative-increment
+// settings. The arrays of the parameter data section are declared here too,
+// on the header, because that is where the format fixes their sizes.
+#include <array>
+#include <climits>
+#include <string_view>
+
 #include "reader/sections.h"
+#include "text/fields.h"
+#include "text/fixed_text.h"
+#include "text/strings.h"
 
 namespace vcost {
 
-void read_parameter_groups(ReadContext& ctx) { (void)ctx; }
+namespace {
+
+constexpr std::size_t kWordWidth = 20;
+
+// 1-based position of `word` (compared as a 20-character word) among the
+// keywords; 0 when it is none of them.
+template <std::size_t N>
+int keyword_code(std::string_view entry, const std::array<std::string_view, N>& keywords) {
+  std::string_view word = cut_to(entry, kWordWidth);
+  for (std::size_t k = 0; k < N; ++k) {
+    if (word == keywords[k]) return static_cast<int>(k + 1);
+  }
+  return 0;
+}
+
+constexpr std::array<std::string_view, 3> kIncTypes = {"relative", "absolute", "rel_to_max"};
+constexpr std::array<std::string_view, 5> kForcen = {"switch", "always_2", "always_3", "switch_5", "always_5"};
+constexpr std::array<std::string_view, 5> kDermthd = {"parabolic", "best_fit", "outside_pts", "minvar", "maxprec"};
+
+constexpr int kAbsolute = 2;
+
+// Declares every array whose size the counts of the control data section fix
+// for the groups and the parameters. Storage follows the lines as they are
+// read, so a large declared count costs nothing until lines fill it.
+void allocate_group_and_parameter_arrays(VornData& d) {
+  const long long npargp = d.npargp;
+  d.pargnme.allocate(npargp);
+  d.inctyp.allocate(npargp);
+  d.derinc.allocate(npargp);
+  d.derinclb.allocate(npargp);
+  d.derincmul.allocate(npargp);
+  d.forcen.allocate(npargp);
+  d.dermthd.allocate(npargp);
+  d.splitthresh.allocate(npargp, 0.0);
+  d.splitreldiff.allocate(npargp, 0.0);
+  d.splitaction.allocate(npargp, 0);
+  d.pargp_index.clear();
+
+  const long long npar = d.npar;
+  d.itrans.allocate(npar);
+  d.parchglim.allocate(npar);
+  d.parlbnd.allocate(npar);
+  d.parubnd.allocate(npar);
+  d.ipargp.allocate(npar);
+  d.scale.allocate(npar);
+  d.offset.allocate(npar);
+  d.dercom.allocate(npar, 1);
+  d.pval_o.allocate(npar);
+  d.par_index.clear();
+
+  // npartot is a 32-bit count in the store; a total beyond it cannot be held.
+  const long long npartot = npar + static_cast<long long>(d.nparfile) + static_cast<long long>(d.nparsec);
+  if (npartot > INT_MAX) fail_with(std::string(msg::kNoMemory));
+  d.npartot = static_cast<int>(npartot);
+  d.apar.allocate(npartot);
+  d.pval.allocate(npartot, 0.0);
+
+  if (d.nequation != 0) {
+    d.eqn_text.clear();
+    d.eqn_text_allocated = true;
+    d.eqn_text_fin.allocate(static_cast<long long>(d.nequation) + 1, 0, 0);
+    d.eqn_text_fin(0) = 0;
+    d.eqn2sec.allocate(d.nequation);
+  }
+}
+
+void read_group_line(ReadContext& ctx, int i) {
+  VornData& d = ctx.d;
+  LineReader& in = ctx.in;
+  in.next_line();
+  lowcas(in.cline);
+  LineFields f(in.cline);
+  if (f.count() < 7) in.insufficient_entries();
+
+  d.pargnme(i).assign(f[1]);
+  const std::string_view name = d.pargnme.get(i).view();
+  if (name == "none")
+    in.fail(
+        "Parameter group \"none\" is reserved for some fixed and tied parameters. No information must be provided "
+        "for this group in the \"parameter groups\" section of the VORN control file.");
+  d.pargp_index.try_emplace(std::string(name), i);
+
+  const int inctyp = keyword_code(f[2], kIncTypes);
+  if (inctyp == 0) in.illegal_entry();
+  d.inctyp(i) = inctyp;
+  d.derinc(i) = in.real_entry(f, 3);
+  d.derinclb(i) = in.real_entry(f, 4);
+  const int forcen = keyword_code(f[5], kForcen);
+  if (forcen == 0) in.illegal_entry();
+  d.forcen(i) = forcen;
+  d.derincmul(i) = in.real_entry(f, 6);
+  const int dermthd = keyword_code(f[7], kDermthd);
+  if (dermthd == 0) in.illegal_entry();
+  d.dermthd(i) = dermthd;
+  if (inctyp == kAbsolute) d.derinclb(i) = 0.0;
+
+  const bool five_point = forcen >= 4;
+  if (five_point && dermthd <= 3)
+    in.fail(
+        "If FORCEN is suplied as \"switch_5\" or \"always_5\" than DERMTHD must be \"minvar\" or \"maxprec\" in "
+        "\"parameter groups\" section of VORN control file at line {line}.");
+  if (!five_point && dermthd >= 4)
+    in.fail(
+        "If FORCEN is supplied as \"always_2\", \"always_3\" or \"switch\", then DERMTHD must be \"best_fit\" "
+        "\"outside_pts\" or \"parabolic\" in \"parameter groups\" section of VORN control file at line {line}.");
+
+  // Split settings: absent (7 entries) or all three (10 entries or more).
+  if (f.count() < 8) return;
+  if (f.count() < 10)
+    fail_with(
+        "Each line in the \"parameter groups\" section of a VORN control file must have either 7 or 10 "
+        "entries.");
+  const double splitthresh = in.real_entry(f, 8);
+  if (splitthresh < 0.0) in.illegal_entry();
+  d.splitthresh(i) = splitthresh;
+  if (splitthresh == 0.0) return;  // entries 9 and 10 are then not looked at
+  const double splitreldiff = in.real_entry(f, 9);
+  if (splitreldiff <= 0.0) in.illegal_entry();
+  d.splitreldiff(i) = splitreldiff;
+  const std::string_view action = cut_to(f[10], kWordWidth);
+  int splitaction = 0;
+  if (starts_with(action, "small")) {
+    splitaction = 1;
+  } else if (action == "zero") {
+    splitaction = 2;
+  } else if (action == "previous") {
+    splitaction = 3;
+  } else {
+    in.illegal_entry();
+  }
+  d.splitaction(i) = splitaction;
+  if (splitthresh > 0.0 && forcen > 3)
+    in.fail(
+        "If SPLITTHRESH is set greater than zero in the \"parameter groups\" section of a VORN control file, "
+        "FORCEN for same group must not be set to \"switch_5\" or \"always_5\". Error at line {line}.");
+}
+
+}  // namespace
+
+void read_parameter_groups(ReadContext& ctx) {
+  LineReader& in = ctx.in;
+  // The header line was left in cline by the section before; it is compared
+  // as it stands (the SVD-assist section hands it over unconverted).
+  const std::string_view head = std::string_view(in.cline).substr(0, 15);
+  if (head != "* parameter gro" && head != "* group definit") {
+    if (!in.cline.empty() && in.cline[0] == '*') in.fail("Unrecognized section header at line {line} of file {file}.");
+    in.fail("\"Parameter groups\" header expected at line {line} of file {file}.");
+  }
+
+  allocate_group_and_parameter_arrays(ctx.d);
+  for (int i = 1; i <= ctx.d.npargp; ++i) read_group_line(ctx, i);
+
+  require_header(in, "* parameter data");
+}
 
 }  // namespace vcost
