@@ -1,0 +1,144 @@
+// The simultaneous-increments section and the sensitivity-reuse section.
+#include "reader/optional_sections.h"
+#include "text/fixed_text.h"
+#include "text/strings.h"
+
+namespace vcost {
+
+namespace {
+
+constexpr std::size_t kNameWidth = 200;
+
+[[noreturn]] void must_be_0_or_1(const LineReader& in, std::string_view name) {
+  in.fail("{name} must be 0 or 1 at line {line} of file {file}.", {{"name", name}});
+}
+
+// A line "keyword = file name": returns the name, left-justified and without
+// quotes (blank when nothing follows the "=").
+std::string read_file_keyword_line(LineReader& in, std::string_view keyword) {
+  in.next_line();
+  const std::size_t eq = in.cline.find('=');
+  if (eq == std::string::npos || eq == 0) in.illegal_entry_plain();
+  const std::string_view before = trim_left(std::string_view(in.cline).substr(0, eq));
+  if (lower_copy(cut_to(before, 25)) != keyword) in.illegal_entry_plain();
+
+  std::string value(trim_left(std::string_view(in.cline).substr(eq + 1)));
+  if (is_blank(value)) return {};
+  spacesub(value);
+  LineFields f(value);
+  if (f.count() < 1) return {};
+  std::string name = file_name_entry(f, 1, kNameWidth);
+  remchar(name, '"');
+  remchar(name, '\'');
+  return std::string(trim_right(trim_left(name)));
+}
+
+// The characters 1..n of `s` as a text blank-padded to at least n.
+std::string padded_prefix(std::string_view s, std::size_t n) {
+  std::string out(s.substr(0, std::min(n, s.size())));
+  out.resize(n, ' ');
+  return out;
+}
+
+void read_blanking_file(ReadContext& ctx) {
+  VornData& d = ctx.d;
+  LineReader& in = ctx.in;
+  d.blankfile = read_file_keyword_line(in, "blanking_file");
+  if (d.iblankjco != 1) return;
+  if (d.blankfile.empty())
+    in.fail(
+        "If BLANKJCO is one, then a name must be supplied for the blanking file at line {line} of file {file}.");
+  const std::string& name = d.blankfile;
+  const std::size_t i = name.size() > 4 ? name.size() - 3 : 1;  // 1-based start of the extension
+  if (name.substr(i - 1) != ".jcz")
+    in.fail("The JCO blanking file must have an extension of \".jcz\" at line {line} of file {file}.");
+  // The manager writes files named after the control file's base name.
+  if (padded_prefix(name, i) == padded_prefix(d.ctlfile, i))
+    in.fail(
+        "Filename base supplied of JCO blanking file must not be the same as that of VORN control file at line "
+        "{line} of file {file}.");
+}
+
+void read_simultaneous_increment_file(ReadContext& ctx) {
+  VornData& d = ctx.d;
+  LineReader& in = ctx.in;
+  d.sifile = read_file_keyword_line(in, "si_file");
+  if (d.isiminc == 0) return;
+  if (d.sifile.empty())
+    in.fail(
+        "If SIMINC is nonzero, then a name must be supplied for the simultaneous increment file at line {line} of "
+        "file {file}.");
+  const std::string_view ctl = trim_right(d.ctlfile);
+  std::string reserved(ctl.substr(0, ctl.size() >= 3 ? ctl.size() - 3 : 0));
+  reserved += "sif";
+  if (d.sifile == reserved)
+    in.fail("Simultaneous increment file uses a reserved name at line {line} of file {file}.");
+}
+
+}  // namespace
+
+void read_simultaneous_increments(ReadContext& ctx) {
+  VornData& d = ctx.d;
+  LineReader& in = ctx.in;
+  LineFields f;
+
+  next_line_with_entries(in, f, 2);
+  d.iblankjco = int_entry_plain(in, f, 1);
+  d.isiminc = int_entry_plain(in, f, 2);
+  if (d.iblankjco < -1 || d.iblankjco > 1) in.fail("BLANKJCO must be -1,1 or 0 at line {line} of file {file}.");
+  if (d.isiminc != 0 && d.isiminc != 1) must_be_0_or_1(in, "SIMINC");
+  if (d.isiminc == 1 && d.iblankjco != 1)
+    in.fail("If SIMINC is set to 1 then BLANKJCO must also be set to 1 at line {line} of file {file}.");
+
+  read_blanking_file(ctx);
+  read_simultaneous_increment_file(ctx);
+
+  next_line_with_entries(in, f, 1);
+  d.isiminccalc = int_entry_plain(in, f, 1);
+  if (d.isiminccalc != 0 && d.isiminccalc != 1)
+    in.fail("SIMINCCALC must be set to 0 or 1 at line {line} of file {file}.");
+  if (d.isiminccalc == 1 && d.iblankjco == -1) fail_with("If JCOBLANK is -1, then SIMINCCALC must be 0.");
+
+  next_line_with_entries(in, f, 6);
+  d.fracobs = real_entry_plain(in, f, 1);
+  d.fracpar = real_entry_plain(in, f, 2);
+  for (auto [name, value] : {std::pair<std::string_view, double>{"FRACOBS", d.fracobs}, {"FRACPAR", d.fracpar}})
+    if (value < 0.0 || value > 1.0)
+      in.fail("{name} must be between zero and one (inclusive) at line {line} of file {file}.", {{"name", name}});
+  d.fulljcoitn = int_entry_plain(in, f, 3);
+  if (d.fulljcoitn < 2) in.fail("FULLJCOITN must be greater than one at line {line} of file {file}.");
+  d.isimincaccel = int_entry_plain(in, f, 4);
+  if (d.isimincaccel != 0 && d.isimincaccel != 1) must_be_0_or_1(in, "SIMINCACCEL");
+  if (d.isiminccalc != 0 && d.isimincaccel == 1 && d.fulljcoitn <= 2)
+    in.fail("FULLJCOITN must be greater than 2 if SIMINCACCEL is set to 1 at line {line} of file {file}.");
+  const int minsiminc = int_entry_plain(in, f, 5);
+  d.minsiminc = minsiminc < 0 ? 0 : minsiminc;
+  d.matchagents = int_entry_plain(in, f, 6);
+  if (d.matchagents != 0 && d.matchagents != 1) must_be_0_or_1(in, "MATCHAGENTS");
+  if (d.matchagents == 1 && d.minsiminc == 0) d.minsiminc = 1;
+  if (d.fracobs <= 0.0 && d.fracpar <= 0.0 && (d.iblankjco == -1 || d.isiminccalc == 1))
+    fail_with(
+        "If BLANKJCO is -1 or if SIMINCCALC is 1 then FRACOBS and/or FRACPAR must be greater than zero.");
+}
+
+void read_sensitivity_reuse(ReadContext& ctx) {
+  VornData& d = ctx.d;
+  LineReader& in = ctx.in;
+  LineFields f;
+
+  next_line_with_entries(in, f, 2);
+  d.senrelthresh = in.real_entry(f, 1);
+  if (d.senrelthresh < 0.0) in.illegal_entry();
+  d.senmaxreuse = in.int_entry(f, 2);
+  if (d.senmaxreuse == 0) in.illegal_entry();
+
+  next_line_with_entries(in, f, 3);
+  d.senallcalcint = in.int_entry(f, 1);
+  if (d.senallcalcint <= 1) in.illegal_entry();
+  d.senpredweight = in.real_entry(f, 2);
+  const std::string word = lower_copy(padded_prefix(f[3], 3));
+  if (word != "yes" && word != "no ") in.illegal_entry();
+  d.senpiexclude = word == "yes" ? "yes" : "no";
+}
+
+}  // namespace vcost

@@ -1,0 +1,200 @@
+// The randomised-Jacobian section: random sets, AUTOLOC settings and the
+// schedule of increment stages.
+#include <cstdint>
+
+#include "reader/optional_sections.h"
+#include "text/fixed_text.h"
+#include "text/numbers.h"
+#include "text/strings.h"
+
+namespace vcost {
+
+namespace {
+
+constexpr int kMaxSchedule = 10;
+constexpr std::size_t kNameWidth = 256;
+
+// This section reads each entry's whole text (intread, drealrd); an entry
+// that does not read gives the plain illegal-entry message.
+int int_field(const LineReader& in, const LineFields& f, int j) {
+  int v = 0;
+  if (intread(f[j], v) != 0) in.illegal_entry_plain();
+  return v;
+}
+
+double real_field(const LineReader& in, const LineFields& f, int j) {
+  double v = 0;
+  if (drealrd(f[j], v) != 0) in.illegal_entry_plain();
+  return v;
+}
+
+bool ends_with(std::string_view s, std::string_view tail) {
+  return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
+}
+
+void read_random_sets(ReadContext& ctx) {
+  VornData& d = ctx.d;
+  LineReader& in = ctx.in;
+  LineFields f;
+
+  next_line_with_entries(in, f, 2);
+  const int randomjac = int_field(in, f, 1);
+  if (randomjac != 0 && randomjac != 1)
+    in.fail("{name} must be 0 or 1 at line {line} of file {file}.", {{"name", "RANDOMJAC"}});
+  d.randomjac = randomjac;
+  // An RSI section read before may have stored a seed; this one replaces it.
+  d.randomseed = int_field(in, f, 2);
+
+  next_line_with_entries(in, f, 5);
+  d.nrandsetstart = int_field(in, f, 1);
+  d.nrandsetinc = int_field(in, f, 2);
+  d.nrandsetfin = int_field(in, f, 3);
+  d.phiredrandinc = real_field(in, f, 4);
+  d.randincfac = real_field(in, f, 5);
+  if (d.nrandsetstart < 1) in.fail("NRANDSETSTART must be greater than zero at line {line} of file {file}.");
+  if (d.nrandsetinc < 0)
+    in.fail("{name} must be zero or greater at line {line} of file {file}.", {{"name", "NRANDSETINC"}});
+  if (d.nrandsetfin < d.nrandsetstart)
+    in.fail("NRANDSETFIN must not be less than NRANDSETSTART at line {line} of file {file}.");
+  if (d.phiredrandinc < 0.0 || d.phiredrandinc > 0.2)
+    in.fail("PHIREDRANDINC must not be less than zero nor greater than 0.2 at line {line} of file {file}.");
+  if (d.randincfac <= 0.0) in.fail("RANDINCFAC must be greater than zero on line {line} of file {file}.");
+}
+
+void read_retention_and_autoloc(ReadContext& ctx) {
+  VornData& d = ctx.d;
+  LineReader& in = ctx.in;
+  LineFields f;
+
+  next_line_with_entries(in, f, 1);
+  d.autoloc = 0;
+  d.locjcofile.clear();
+  d.lastlocitn = 9999;
+  d.autothresh = 0.0;
+
+  d.randjacretain = real_field(in, f, 1);
+  if (d.randjacretain < 0.0)
+    in.fail("{name} must be zero or greater at line {line} of file {file}.", {{"name", "RANDJACRETAIN"}});
+  if (f.count() < 2) return;
+
+  d.autoloc = int_field(in, f, 2);
+  if (d.autoloc < 0 || d.autoloc > 2) in.fail("AUTOLOC must be 0, 1 or 2 at line {line} of file {file}.");
+  if (f.count() < 4) {
+    if (d.autoloc != 0)
+      in.fail("If AUTOLOC is nonzero, then line {line} of file {file} must contain a minimum of 4 entries.");
+    return;
+  }
+  d.autothresh = real_field(in, f, 3);
+  if (d.autothresh <= 0.0 && d.autoloc != 0)
+    in.fail("AUTOTHRESH must be greater than zero at line {line} of file {file}.");
+  const int lastlocitn = int_field(in, f, 4);
+  d.lastlocitn = lastlocitn < 0 ? 0 : lastlocitn;
+
+  spacesub(in.cline);
+  f.split(in.cline);
+  if (f.count() < 5) return;
+  std::string name = file_name_entry(f, 5, kNameWidth);
+  if (is_blank(name)) return;
+  name.erase(0, name.size() - trim_left(name).size());
+  if (!ends_with(name, ".jco"))
+    in.fail("LOCJCOFILE must have an extension of \".jco\" at line {line} of file {file}.");
+  if (!file_exists(name))
+    in.fail("File {name} cited at line {line} of file {file} does not exist.", {{"name", name}});
+  d.locjcofile = std::move(name);
+}
+
+// The schedule header; returns NUMINCSCHED.
+int read_schedule_header(ReadContext& ctx) {
+  VornData& d = ctx.d;
+  LineReader& in = ctx.in;
+  LineFields f;
+
+  next_line_with_entries(in, f, 3);
+  const int numincsched = int_field(in, f, 1);
+  if (numincsched < 0) in.fail("NUMINCSCHED must not be negative at line {line} of file {file}.");
+  if (numincsched > kMaxSchedule)
+    in.fail("NUMINCSCHED cannot be greater than {limit} at line {line} of file {file}.", {{"limit", "10"}});
+  d.numincsched = numincsched;
+  d.randscheditn1 = 0;
+  d.randscheditn2 = 0;
+  if (numincsched == 0) return 0;
+
+  const int itn1 = int_field(in, f, 2);
+  if (itn1 < 0) in.fail("{name} must not be negative at line {line} of file {file}.", {{"name", "RANDSCHEDITN1"}});
+  const int itn2 = int_field(in, f, 3);
+  if (itn2 < 0) in.fail("{name} must not be negative at line {line} of file {file}.", {{"name", "RANDSCHEDITN2"}});
+  if ((itn1 == 0) != (itn2 == 0))
+    in.fail(
+        "If one of RANDSCHEDITN1 or RANDSCHEDITN2 is zero, then the other must be zero at line {line} of file "
+        "{file}.");
+  if (itn1 != 0) {
+    if (itn2 <= itn1) in.fail("RANDSCHEDITN2 must be greater than RANDSCHEDITN1 at line {line} of file {file}.");
+    if (numincsched == 1)
+      in.fail(
+          "If RANDSCHEDITN1 is greater than zero, then NUMINCSCHED must be greater than one at line {line} of "
+          "file {file}.");
+  }
+  d.randscheditn1 = itn1;
+  d.randscheditn2 = itn2;
+  return numincsched;
+}
+
+void read_schedule_line(ReadContext& ctx, std::size_t k) {
+  VornData& d = ctx.d;
+  LineReader& in = ctx.in;
+  LineFields f;
+
+  in.next_line();
+  spacesub(in.cline);
+  split_with_entries(in, f, 5);
+
+  const int numitn = int_field(in, f, 1);
+  if (numitn <= 0) in.fail("NUMITN must be greater than zero at line {line} of file {file}.");
+  d.numitn[k] = numitn;
+
+  const double frac = real_field(in, f, 2);
+  if (frac <= 0.0 || frac >= 1.0)
+    in.fail("FRACORIGPHI must be greater than 0.0 and less than 1.0 at line {line} of file {file}.");
+  if (k > 0 && frac >= d.fracorigphi[k - 1])
+    in.fail("Values for FRACORIGPHI are not provided in order of decreasing magnitude at line {line} of file {file}.");
+  d.fracorigphi[k] = frac;
+
+  std::string name = file_name_entry(f, 3, kNameWidth);
+  name.erase(0, name.size() - trim_left(name).size());
+  if (lower_copy(cut_to(name, 20)) == "fdinc") {
+    name.clear();
+  } else if (!ends_with(name, ".jcb")) {
+    in.fail("INCJCBFILE must have an extension of \".jcb\" at line {line} of file {file}.");
+  }
+  d.incjcbfile[k] = std::move(name);
+
+  const double incfac = real_field(in, f, 4);
+  if (incfac <= 0.0) in.fail("RANDINCFAC must be greater than zero at line {line} of file {file}.");
+  d.incfac[k] = incfac;
+
+  const double jacret = real_field(in, f, 5);
+  if (jacret < 0.0 || jacret > 1.0)
+    in.fail("RANDJACRETAIN must not be negative or greater than one at line {line} of file {file}.");
+  d.jacret[k] = jacret;
+}
+
+}  // namespace
+
+void read_randomised_jacobian(ReadContext& ctx) {
+  VornData& d = ctx.d;
+  read_random_sets(ctx);
+  read_retention_and_autoloc(ctx);
+  const int numincsched = read_schedule_header(ctx);
+  if (numincsched == 0) return;
+  const auto n = static_cast<std::size_t>(numincsched);
+  std::int64_t total = 0;
+  for (std::size_t k = 0; k < n; ++k) {
+    read_schedule_line(ctx, k);
+    total += d.numitn[k];
+  }
+  // The last stage lasts until NOPTMAX iterations are covered. The lengthened
+  // entry is NOPTMAX less the other (positive) entries, so it fits an int.
+  if (total < d.noptmax) d.numitn[n - 1] = static_cast<int>(d.numitn[n - 1] + (d.noptmax - total));
+}
+
+}  // namespace vcost
