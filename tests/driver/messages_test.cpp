@@ -24,6 +24,7 @@ struct WrapCase {
   const char* name;
   std::string text;
   std::vector<std::string> lines;  // without the leading blank
+  friend void PrintTo(const WrapCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class WrapTest : public ::testing::TestWithParam<WrapCase> {};

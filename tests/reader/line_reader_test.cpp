@@ -1,0 +1,189 @@
+#include "reader/line_reader.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "reader/read_context.h"
+#include "reader/vorndata.h"
+
+namespace vcost {
+namespace {
+
+// Every raw line of `text`, as read_raw delivers them.
+std::vector<std::string> raw_lines(LineReader& in) {
+  std::vector<std::string> lines;
+  while (in.read_raw() == LineReader::Raw::line) lines.push_back(in.cline);
+  return lines;
+}
+
+std::vector<std::string> raw_lines_of(const std::string& text) {
+  LineReader in;
+  in.open_text(text);
+  return raw_lines(in);
+}
+
+using Lines = std::vector<std::string>;
+
+TEST(LineReaderRaw, LineEndings) {
+  EXPECT_EQ(raw_lines_of("a\nb\n"), (Lines{"a", "b"}));
+  EXPECT_EQ(raw_lines_of("a\nb"), (Lines{"a", "b"})) << "a last line without a line feed is a line";
+  EXPECT_EQ(raw_lines_of("a\r\nb\r\n"), (Lines{"a", "b"})) << "a carriage return before the line feed goes";
+  EXPECT_EQ(raw_lines_of("a\rb\n"), (Lines{"a\rb"})) << "a carriage return inside a line stays";
+  EXPECT_EQ(raw_lines_of("\n\n"), (Lines{"", ""}));
+  EXPECT_EQ(raw_lines_of(""), (Lines{}));
+  EXPECT_EQ(raw_lines_of(std::string("a\0b\n", 4)), (Lines{std::string("a\0b", 3)}));
+}
+
+TEST(LineReaderRaw, LinesAreCutAt2000Characters) {
+  const std::string longline(2500, 'x');
+  EXPECT_EQ(raw_lines_of(longline + "\nnext\n"), (Lines{std::string(2000, 'x'), "next"}));
+  // The carriage return of a line that long lies beyond the cut.
+  EXPECT_EQ(raw_lines_of(std::string(2000, 'y') + "\r\n"), (Lines{std::string(2000, 'y')}));
+  EXPECT_EQ(raw_lines_of(std::string(1999, 'y') + "\r\n"), (Lines{std::string(1999, 'y')}));
+}
+
+TEST(LineReaderRaw, CountsEveryLine) {
+  LineReader in;
+  in.open_text("one\n\n# comment\ntwo\n");
+  EXPECT_EQ(raw_lines(in).size(), 4u);
+  EXPECT_EQ(in.line_number(), 5) << "the read that finds the end counts too";
+}
+
+class TempFile {
+ public:
+  explicit TempFile(const std::string& content) {
+    char name[] = "/tmp/vcost_line_reader_XXXXXX";
+    int fd = mkstemp(name);
+    path_ = name;
+    if (fd >= 0) {
+      std::size_t done = 0;
+      while (done < content.size()) {
+        ssize_t n = write(fd, content.data() + done, content.size() - done);
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+      }
+      close(fd);
+    }
+  }
+  ~TempFile() { std::remove(path_.c_str()); }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+TEST(LineReaderFile, LinesAcrossBufferBoundariesAndHugeLines) {
+  std::string content;
+  std::vector<std::string> want;
+  for (int i = 0; i < 40000; ++i) {
+    std::string line = "line " + std::to_string(i) + std::string(static_cast<std::size_t>(i % 37), 'z');
+    content += line + (i % 3 == 0 ? "\r\n" : "\n");
+    want.push_back(line);
+  }
+  content += std::string(10'000'000, 'h') + "\n";
+  want.push_back(std::string(2000, 'h'));
+  content += "last";
+  want.push_back("last");
+  TempFile f(content);
+  LineReader in;
+  ASSERT_TRUE(in.open(f.path()));
+  EXPECT_EQ(raw_lines(in), want);
+}
+
+TEST(LineReaderFile, MissingFileDoesNotOpen) {
+  LineReader in;
+  EXPECT_FALSE(in.open("/nonexistent/folder/file.vrn"));
+}
+
+TEST(LineReaderFile, DevicesAreNotRead) {
+  LineReader in;
+  EXPECT_FALSE(in.open("/dev/zero")) << "endless input would never end a line";
+  EXPECT_FALSE(in.open("/dev/null"));
+}
+
+TEST(LineReaderFile, DirectoryOpensButFailsToRead) {
+  LineReader in;
+  ASSERT_TRUE(in.open("/tmp"));
+  EXPECT_EQ(in.read_raw(), LineReader::Raw::error);
+}
+
+std::string failure_of(LineReader& in) {
+  try {
+    in.next_line();
+  } catch (const ReadFailure& f) {
+    return f.message;
+  }
+  return "no failure";
+}
+
+TEST(NextLine, SkipsBlankAndCommentLinesAndCountsThem) {
+  LineReader in;
+  in.set_display_name("case.vrn");
+  in.open_text("\n   # note\n++ continuation marker\n   a b # trailing\n");
+  in.next_line();
+  EXPECT_EQ(trim_right(in.cline), "a b");
+  EXPECT_EQ(in.line_number(), 4);
+  EXPECT_EQ(failure_of(in), "Unexpected end encountered to file case.vrn.");
+}
+
+TEST(Messages, FillLineFileAndNamedValues) {
+  LineReader in;
+  in.set_display_name("\"my case.vrn\"");
+  in.set_line_number(42);
+  EXPECT_EQ(in.format(msg::kUnrecognisedParameter, {{"name", "p{line}"}}),
+            "Unrecognised parameter \"p{line}\" at line 42 of file \"my case.vrn\".");
+}
+
+std::string header_result(const std::string& text, std::string_view header, std::string& cline) {
+  LineReader in;
+  in.set_display_name("case.vrn");
+  in.open_text(text);
+  std::string message;
+  int status = find_header(in, header, message);
+  cline = in.cline;
+  return status == 0 ? "found at " + std::to_string(in.line_number()) : message;
+}
+
+TEST(FindHeader, SearchesAnywhereInTheLineInLowerCase) {
+  std::string cline;
+  EXPECT_EQ(header_result("junk\nxx * Control Data\n", "* control data", cline), "found at 2");
+  EXPECT_EQ(cline, "xx * control data");
+  EXPECT_EQ(header_result("* PARAMETER DATX\n", "* parameter data", cline), "found at 1")
+      << "only the first 15 characters are compared";
+  EXPECT_EQ(header_result("* regularization  \n", "* regularisation", cline), "found at 1");
+  EXPECT_EQ(header_result("# * control data\n", "* control data", cline),
+            "Cannot find \"control data\" section header in VORN control file case.vrn.")
+      << "a comment line is passed over";
+}
+
+TEST(Deallocate, ReleasesAndASecondCallReleasesNothing) {
+  VornData d;
+  d.pargnme.allocate(3);
+  d.inctyp.allocate(3);
+  d.forcen.allocate(3);  // derinc is not allocated: the group stops before forcen
+  d.itrans.allocate(5);
+  d.phiabandon.allocate(3, -1.1E100, 0);
+  EXPECT_EQ(vorn_data_deallocate(d), 0);
+  EXPECT_FALSE(d.pargnme.allocated());
+  EXPECT_FALSE(d.inctyp.allocated());
+  EXPECT_TRUE(d.forcen.allocated());
+  EXPECT_TRUE(d.itrans.allocated()) << "apar heads its group and was never allocated";
+  EXPECT_FALSE(d.phiabandon.allocated());
+  EXPECT_EQ(vorn_data_deallocate(d), 0);
+}
+
+TEST(Errmsg, CutAt1500AndTrimmed) {
+  VornData d;
+  set_errmsg(d, std::string(2000, 'm'));
+  EXPECT_EQ(d.errmsg.size(), 1500u);
+  set_errmsg(d, "short   ");
+  EXPECT_EQ(d.errmsg, "short");
+}
+
+}  // namespace
+}  // namespace vcost
