@@ -70,13 +70,6 @@ int find_obs_group(const VornData& d, std::string_view name) {
   return it == d.obsgp_index.end() ? 0 : it->second;
 }
 
-// Labels join the observation names so that later sections find a row by
-// name in one lookup; an observation of the same name keeps its place.
-void record_label(VornData& d, int row, std::string_view label) {
-  d.aobs(row).assign(label);
-  d.obs_index.try_emplace(std::string(d.aobs.get(row).view()), row);
-}
-
 // ---- plain form -------------------------------------------------------------
 
 enum class Expect { label, factor, star, parameter, term_done, value, weight, group };
@@ -127,7 +120,7 @@ void read_plain_form(ReadContext& ctx) {
 
       if (expect == Expect::label) {
         lower_into(cut_to(token, 20), low);
-        record_label(d, row, low);
+        d.aobs(row).assign(low);
         expect = Expect::factor;
         minus = false;
       } else if (token == "=") {
@@ -222,7 +215,7 @@ void read_compressed_form(ReadContext& ctx) {
     weight = d.owght.get(row);
     free_read(in, equation);
     lower_cut(label, 20);
-    record_label(d, row, label);
+    d.aobs(row).assign(label);
     d.oval(row) = value;
     d.owght(row) = weight;
     lower_cut(group, 12);

@@ -193,16 +193,35 @@ std::string item_name(std::string_view entry) {
   return item;
 }
 
-// Row of the item (first match among the observations and prior
-// information); fails when there is none.
-int find_item(const ReadContext& ctx, std::string_view entry) {
-  const std::string item = item_name(entry);
-  auto it = ctx.d.obs_index.find(item);
-  if (it == ctx.d.obs_index.end() || it->second < 1 || it->second > ctx.d.nxrow)
-    ctx.in.fail("Unknown observation/prior information item \"{item}\" at line {line} of file {file}.",
-                {{"item", item}});
-  return it->second;
-}
+// Finds observation and prior-information items by name, first match in
+// row order: the observations through their index, then the labels of the
+// prior information, indexed only when an item is not an observation.
+class ItemFinder {
+ public:
+  explicit ItemFinder(const ReadContext& ctx) : ctx_(ctx) {}
+
+  // Row of the item named by `entry`; fails when there is none.
+  int find(std::string_view entry) {
+    const VornData& d = ctx_.d;
+    const std::string item = item_name(entry);
+    auto it = d.obs_index.find(item);
+    if (it != d.obs_index.end() && it->second >= 1 && it->second <= d.nobs) return it->second;
+    if (!labels_built_) {
+      for (int row = d.nobs + 1; row <= d.nxrow; ++row) labels_.try_emplace(d.aobs.get(row).str(), row);
+      labels_built_ = true;
+    }
+    it = labels_.find(item);
+    if (it == labels_.end())
+      ctx_.in.fail("Unknown observation/prior information item \"{item}\" at line {line} of file {file}.",
+                   {{"item", item}});
+    return it->second;
+  }
+
+ private:
+  const ReadContext& ctx_;
+  NameIndex labels_;
+  bool labels_built_ = false;
+};
 
 // Line 1: the observation group whose weights are varied.
 void read_pareto_group(ReadContext& ctx) {
@@ -249,7 +268,7 @@ void read_pareto_group(ReadContext& ctx) {
 }
 
 // Line 5 (alternative termination): ITEM above|below THRESHOLD NUM_ITER_THRESH.
-void read_pareto_alt_term(ReadContext& ctx) {
+void read_pareto_alt_term(ReadContext& ctx, ItemFinder& items) {
   VornData& d = ctx.d;
   LineReader& in = ctx.in;
   in.next_line();
@@ -261,7 +280,7 @@ void read_pareto_alt_term(ReadContext& ctx) {
   lowcas(line);
   const LineFields f(line);
   if (f.count() < 4) in.insufficient_entries();
-  d.nobs_term = find_item(ctx, f[1]);
+  d.nobs_term = items.find(f[1]);
   if (f[2] == "above") {
     d.n_above_below = 1;
   } else if (f[2] == "below") {
@@ -275,7 +294,7 @@ void read_pareto_alt_term(ReadContext& ctx) {
 }
 
 // NOBS_REPORT, then (when above zero) one line holding the items to report.
-void read_pareto_report(ReadContext& ctx) {
+void read_pareto_report(ReadContext& ctx, ItemFinder& items) {
   VornData& d = ctx.d;
   LineReader& in = ctx.in;
   in.next_line();
@@ -297,7 +316,7 @@ void read_pareto_report(ReadContext& ctx) {
     const std::string_view rest = std::string_view(line).substr(done);
     std::array<FieldPos, 1> pos{};
     if (linspl(1, rest, pos) != 0) in.insufficient_entries();
-    d.iobs_report(k) = find_item(ctx, field_text(rest, pos[0]));
+    d.iobs_report(k) = items.find(field_text(rest, pos[0]));
     done += static_cast<std::size_t>(pos[0].right);
   }
 }
@@ -336,8 +355,9 @@ void read_pareto(ReadContext& ctx) {
     d.alt_term = in.int_entry(f, 1);
     if (d.alt_term != 0 && d.alt_term != 1) in.illegal_entry();
   }
-  if (d.alt_term == 1) read_pareto_alt_term(ctx);
-  read_pareto_report(ctx);
+  ItemFinder items(ctx);
+  if (d.alt_term == 1) read_pareto_alt_term(ctx, items);
+  read_pareto_report(ctx, items);
 }
 
 }  // namespace

@@ -79,7 +79,6 @@ TEST_F(PriorInformation, PlainEquationFillsItsRow) {
   EXPECT_EQ(d.oval.get(3), 3.0);
   EXPECT_EQ(d.owght.get(3), 1.0);
   EXPECT_EQ(d.nobgnm.get(3), 2);
-  EXPECT_EQ(d.obs_index.at("pi1"), 3) << "labels are found by name like observations";
 }
 
 TEST_F(PriorInformation, PlainFormColumnsSkipFixedAndTiedParameters) {

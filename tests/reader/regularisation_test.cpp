@@ -32,7 +32,7 @@ std::string run(VornData& d, LineReader& in, const std::string& text) {
 
 // ---- regularisation ----------------------------------------------------------------
 
-class Regularisation : public ::testing::Test {
+class RegularisationSection : public ::testing::Test {
  protected:
   VornData d;
   LineReader in;
@@ -49,7 +49,7 @@ class Regularisation : public ::testing::Test {
   }
 };
 
-TEST_F(Regularisation, ThreeLinesStored) {
+TEST_F(RegularisationSection, ThreeLinesStored) {
   ASSERT_EQ(read("10.0 10.5", "1.0 1.0e-10 1.0e10 linreg continue", "1.3 1.0e-2 1"), "");
   EXPECT_EQ(d.phimlim, 10.0);
   EXPECT_EQ(d.phimaccept, 10.5);
@@ -67,12 +67,12 @@ TEST_F(Regularisation, ThreeLinesStored) {
   EXPECT_EQ(d.regweightrat, 100.0);
 }
 
-TEST_F(Regularisation, HeaderWithZ) {
+TEST_F(RegularisationSection, HeaderWithZ) {
   EXPECT_EQ(run(d, in, "* Regularization\n10 10.5\n1 1 1\n1 1\n"), "");
   EXPECT_EQ(d.phimaccept, 10.5);
 }
 
-TEST_F(Regularisation, KeywordSettings) {
+TEST_F(RegularisationSection, KeywordSettings) {
   ASSERT_EQ(read("10.0 10.5 reg2measrat=0.3"), "");
   EXPECT_EQ(d.reg2measrat, 0.3);
   EXPECT_EQ(d.phimaccept, 10.5);
@@ -85,7 +85,7 @@ TEST_F(Regularisation, KeywordSettings) {
   EXPECT_EQ(d.lambdareg, 1);
 }
 
-TEST_F(Regularisation, Line1Words) {
+TEST_F(RegularisationSection, Line1Words) {
   ASSERT_EQ(read("10 10.5 nomemsave nocg"), "");
   EXPECT_EQ(d.memsave, 0);
   reset();
@@ -101,7 +101,7 @@ TEST_F(Regularisation, Line1Words) {
   ASSERT_EQ(read("10 10.9"), "") << "PHIMACCEPT may be up to ten percent above PHIMLIM";
 }
 
-TEST_F(Regularisation, Failures) {
+TEST_F(RegularisationSection, Failures) {
   const std::string illegal2 = "Illegal entry on line 2 of file case.vrn. Check with VORNCHEK.";
   const std::string phimaccept =
       "PHIMACCEPT must be slightly greater (no more than 5 percent) than PHIMLIM at line 2 of file case.vrn.";
@@ -158,14 +158,14 @@ TEST_F(Regularisation, Failures) {
   }
 }
 
-TEST_F(Regularisation, LambdaWithReg2measrat) {
+TEST_F(RegularisationSection, LambdaWithReg2measrat) {
   d.lsqrmode = 1;
   EXPECT_EQ(read("10 10.5 reg2measrat=0.2 lambda_for_reg=1"),
             "If LAMBDA_FOR_REG is set to 1, then REG2MEASRAT must be set to 0 or ommitted from \"regularisation\" "
             "section of VORN control file.");
 }
 
-TEST_F(Regularisation, RegweightratSign) {
+TEST_F(RegularisationSection, RegweightratSign) {
   ASSERT_EQ(read("10 10.5", "1 2 3", "1.3 0.01 5 3 -2 0.5"), "");
   EXPECT_EQ(d.iregadj, 5);
   EXPECT_EQ(d.noptregadj, 3);
@@ -176,13 +176,13 @@ TEST_F(Regularisation, RegweightratSign) {
   EXPECT_EQ(d.regweightrat, -2.0);
 }
 
-TEST_F(Regularisation, OtherModesReadNeither) {
+TEST_F(RegularisationSection, OtherModesReadNeither) {
   d.vornmode = 1;
   EXPECT_EQ(run(d, in, "* regularisation\nnonsense\n* pareto\nnonsense\n"), "");
   EXPECT_EQ(in.line_number(), 0);
 }
 
-TEST_F(Regularisation, MissingHeader) {
+TEST_F(RegularisationSection, MissingHeader) {
   EXPECT_EQ(run(d, in, "* distribution files\n"),
             "Cannot find \"regularisation\" section header in VORN control file case.vrn.");
 }
@@ -192,7 +192,7 @@ TEST_F(Regularisation, MissingHeader) {
 // Parameter groups "sw" (FORCEN switch) and "plain" (always_2); rows h1, h2
 // in group heads, h3 in group zero with weight 0, prior information pi1 in
 // group prefer; group empty has no members.
-class Pareto : public ::testing::Test {
+class ParetoSection : public ::testing::Test {
  protected:
   VornData d;
   LineReader in;
@@ -229,7 +229,7 @@ class Pareto : public ::testing::Test {
     for (int r = 1; r <= d.nxrow; ++r) {
       const Row& row = rows[static_cast<std::size_t>(r - 1)];
       d.aobs(r).assign(row.name);
-      d.obs_index.try_emplace(row.name, r);
+      if (r <= d.nobs) d.obs_index.try_emplace(row.name, r);
       d.nobgnm(r) = row.group;
       d.owght(r) = row.weight;
     }
@@ -239,7 +239,7 @@ class Pareto : public ::testing::Test {
   std::string read(const std::string& lines) { return run(d, in, "* pareto\n" + lines); }
 };
 
-TEST_F(Pareto, AcceptedSection) {
+TEST_F(ParetoSection, AcceptedSection) {
   ASSERT_EQ(read("prefer\n0.0 1.0 5\n4 2 3\n1\nH2 below 1.5 3\n2\npi1, h1 h3\n"), "");
   EXPECT_EQ(d.par_nobgnm, 2);
   EXPECT_EQ(d.par_wtfac_start, 0.0);
@@ -258,7 +258,7 @@ TEST_F(Pareto, AcceptedSection) {
   EXPECT_EQ(d.iobs_report.get(2), 1);
 }
 
-TEST_F(Pareto, GroupLineForms) {
+TEST_F(ParetoSection, GroupLineForms) {
   for (const char* line : {"'Heads'", "\"HEADS\"", "   heads"}) {
     SCOPED_TRACE(line);
     reset();
@@ -267,12 +267,12 @@ TEST_F(Pareto, GroupLineForms) {
   }
 }
 
-TEST_F(Pareto, ZeroWeightGroupWithCovarianceMatrix) {
+TEST_F(ParetoSection, ZeroWeightGroupWithCovarianceMatrix) {
   d.covind(3) = 1;
   EXPECT_EQ(read("zero\n0 1 1\n0 1 0\n0\n0\n"), "");
 }
 
-TEST_F(Pareto, SwitchingDerivatives) {
+TEST_F(ParetoSection, SwitchingDerivatives) {
   EXPECT_EQ(read("heads\n0 1 1\n0 1 0\n0\n0\n"), "") << "group sw has no adjustable member";
   reset();
   d.itrans(1) = 0;
@@ -288,7 +288,7 @@ TEST_F(Pareto, SwitchingDerivatives) {
       << "checked before the header is sought";
 }
 
-TEST_F(Pareto, Failures) {
+TEST_F(ParetoSection, Failures) {
   const std::string illegal = "Illegal entry on line {n} of file case.vrn. Check with VORNCHEK.";
   auto at = [](std::string m, int n) { return m.replace(m.find("{n}"), 3, std::to_string(n)); };
   const std::vector<Case> cases{
@@ -330,7 +330,18 @@ TEST_F(Pareto, Failures) {
   }
 }
 
-TEST_F(Pareto, PriorInformationOnlyGroupHasMembers) {
+TEST_F(ParetoSection, ItemsAreFoundInRowOrder) {
+  d.nprior = 3;
+  d.nxrow = 6;
+  d.aobs(5).assign("h2");  // a label equal to an observation name
+  d.aobs(6).assign("pi1");  // a label given twice
+  ASSERT_EQ(read("heads\n0 1 1\n0 1 0\n0\n3\npi1 h2 h1\n"), "");
+  EXPECT_EQ(d.iobs_report.get(1), 4);
+  EXPECT_EQ(d.iobs_report.get(2), 2);
+  EXPECT_EQ(d.iobs_report.get(3), 1);
+}
+
+TEST_F(ParetoSection, PriorInformationOnlyGroupHasMembers) {
   ASSERT_EQ(read("prefer\n0 1 1\n0 1 0\n0\n0\n"), "");
   EXPECT_EQ(d.nobs_report, 0);
   EXPECT_FALSE(d.iobs_report.allocated());
