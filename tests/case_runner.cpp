@@ -1,4 +1,5 @@
-// Runs one end-to-end case: the real binary, in the case folder, with the
+// Runs one end-to-end case: the real binary, in the case folder (or in the
+// folder named, relative to it, by the case's "workdir" file), with the
 // arguments of the folder's "args" file (one argument per line; no file or
 // an empty file means no arguments). Standard output must equal the
 // "expected" file byte for byte and the exit status must be 0.
@@ -65,6 +66,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::vector<std::string> args = read_args(dir + "/args");
+  std::string workdir = dir;
+  std::string relative;
+  if (read_file(dir + "/workdir", relative)) {
+    while (!relative.empty() && (relative.back() == '\n' || relative.back() == '\r')) relative.pop_back();
+    workdir = dir + "/" + relative;
+  }
 
   int pipefd[2];
   if (pipe(pipefd) != 0) {
@@ -80,7 +87,7 @@ int main(int argc, char** argv) {
     close(pipefd[0]);
     dup2(pipefd[1], STDOUT_FILENO);
     close(pipefd[1]);
-    if (chdir(dir.c_str()) != 0) _exit(126);
+    if (chdir(workdir.c_str()) != 0) _exit(126);
     std::vector<char*> cargv;
     cargv.push_back(const_cast<char*>(binary.c_str()));
     for (auto& a : args) cargv.push_back(a.data());

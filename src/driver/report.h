@@ -9,11 +9,14 @@
 
 namespace vcost {
 
-// The money format: two decimals, or twelve asterisks when the value needs
-// more than 12 characters.
+// The money format: fixed point with two decimals, rounded to the nearest
+// hundredth (an exact half rounds away from zero), no blanks. A value that
+// needs more than 12 characters, and a value that is not finite, is written
+// as twelve asterisks.
 std::string format_money(double value);
 
 // Prints the report, from its first cost line to its last idle-agent line.
+// `agents` is the command-line count.
 void write_report(const CostResult& r, const VornData& d, int agents, std::ostream& out);
 
 }  // namespace vcost

@@ -1,6 +1,7 @@
 #include "driver/run.h"
 
 #include <array>
+#include <cmath>
 #include <string>
 
 #include "driver/cost_model.h"
@@ -62,9 +63,15 @@ bool parse_command_line(int argc, const char* const* argv, CommandLine& cmd) {
 
   std::string_view name = field_text(buffer, pos[0]);
   cmd.casename.assign(name.substr(0, std::min(name.size(), kCaseNameLength)));
-  if (drealrd(field_text(buffer, pos[1]), cmd.cost.runtime) != 0 || !(cmd.cost.runtime > 0.0)) return false;
+  // The number syntax admits inf and nan; neither is a run time or a rate
+  // that a cost can be worked out from.
+  if (drealrd(field_text(buffer, pos[1]), cmd.cost.runtime) != 0 || !(cmd.cost.runtime > 0.0) ||
+      !std::isfinite(cmd.cost.runtime))
+    return false;
   if (intread(field_text(buffer, pos[2]), cmd.cost.agents) != 0 || cmd.cost.agents <= 0) return false;
-  if (drealrd(field_text(buffer, pos[3]), cmd.cost.rate) != 0 || cmd.cost.rate < 0.0) return false;
+  if (drealrd(field_text(buffer, pos[3]), cmd.cost.rate) != 0 || !(cmd.cost.rate >= 0.0) ||
+      !std::isfinite(cmd.cost.rate))
+    return false;
   remchar(cmd.casename, kProtectedBlank);
   return true;
 }

@@ -1,12 +1,37 @@
 // The equation engine: checks the expression of an equation line of the
 // parameter data section and keeps it in compiled form.
+//
+// Parsing is purely syntactic: nothing is looked up or evaluated. The
+// compiled form is a list of terms: operands (at most 25 characters),
+// the operators "^", "/", "*", "-", "+", "(", ")", ",", the relational and
+// logical operators as one-byte codes 200 to 207, and function applications
+// bracketed by the markers "~#str_<n>" and "~#fin_" (a unary minus is
+// function 15, a unary plus function 16).
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace vcost {
+
+// Longest expression text, and the capacity of the packed compiled text.
+inline constexpr std::size_t max_eqn_length = 2000;
+// Most terms an expression may compile to.
+inline constexpr std::size_t max_eqn_terms = 500;
+// Width of one term; a longer operand keeps its first 25 characters.
+inline constexpr std::size_t eqn_term_width = 25;
+
+// Codes of the relational and logical operators in the term list.
+inline constexpr unsigned char eqn_code_lt = 200;   // ".lt."  "<"
+inline constexpr unsigned char eqn_code_le = 201;   // ".le."  "<="
+inline constexpr unsigned char eqn_code_eq = 202;   // ".eq."  "=="
+inline constexpr unsigned char eqn_code_gt = 203;   // ".gt."  ">"
+inline constexpr unsigned char eqn_code_ge = 204;   // ".ge."  ">="
+inline constexpr unsigned char eqn_code_ne = 205;   // ".ne."  "!="
+inline constexpr unsigned char eqn_code_and = 206;  // ".and." "&&"
+inline constexpr unsigned char eqn_code_or = 207;   // ".or."  "||"
 
 // The compiled form of the most recently installed equation.
 struct Compressed_equation {
@@ -17,8 +42,14 @@ struct Compressed_equation {
 };
 
 // eqn_install: parses `text` (the expression after the "=", left-adjusted).
-// Returns 0 with the compiled form in compeqn(); 1 with "Error in
-// equation:" and the reason written into `message`.
+// Returns 0 with the compiled form in compeqn() (`message` untouched); 1
+// with "Error in equation:" and the reason written into `message`, leaving
+// compeqn() as it was. Reasons, checked in this order: " equation is empty.",
+// " equation is too long." (text, or its packed compiled form, beyond 2000
+// characters), " unbalanced parantheses.", " illegal equation syntax."
+// (a stray "="), " to many items in expression." (more than 500 terms),
+// " illegal function name  \"<name>\".", " illegal equation syntax."
+// (ends in an operator, or a unary sign without an operand).
 int eqn_install(std::string_view text, std::string& message);
 
 // The compiled form of the last successful installation.

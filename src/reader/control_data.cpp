@@ -1,7 +1,330 @@
+// "* control data": the eight fixed lines. Keyword variables and option words
+// are taken out of a line first (on line 4 after its five positional
+// entries), so the positional entries are counted as if they were not there.
+#include <algorithm>
+#include <climits>
+
+#include "reader/keyword_variables.h"
+#include "reader/line_edit.h"
+#include "reader/option_words.h"
 #include "reader/sections.h"
+#include "text/fields.h"
+#include "text/fixed_text.h"
+#include "text/numbers.h"
+#include "text/strings.h"
 
 namespace vcost {
 
-void read_control_data(ReadContext& ctx) { (void)ctx; }
+namespace {
+
+// A word entry: its first `width` characters, compared whole.
+std::string_view word_entry(const LineFields& f, int j, std::size_t width = 20) { return cut_to(f[j], width); }
+
+// RSTFLE VORNMODE
+void read_line1(ReadContext& ctx) {
+  LineReader& in = ctx.in;
+  VornData& d = ctx.d;
+  in.next_line();
+  lowcas(in.cline);
+  const LineFields f(in.cline);
+  if (f.count() < 2) in.insufficient_entries();
+
+  const std::string_view restart = word_entry(f, 1);
+  if (restart == "restart")
+    d.rstfle = 1;
+  else if (restart == "norestart")
+    d.rstfle = 0;
+  else
+    in.illegal_entry();
+
+  const std::string_view mode = word_entry(f, 2);
+  if (mode == "estimation")
+    d.vornmode = 1;
+  else if (mode == "prediction")
+    in.fail("VORN_MX cannot run in \"predictive analysis\" mode.");
+  else if (starts_with(mode, "regul"))
+    d.vornmode = 3;
+  else if (starts_with(mode, "pareto"))
+    d.vornmode = 4;
+  else
+    in.illegal_entry();
+}
+
+// NPAR NOBS NPARGP NPRIOR NOBSGP [MAXCOMPDIM [DERZEROLIM]]
+void read_line2(ReadContext& ctx) {
+  LineReader& in = ctx.in;
+  VornData& d = ctx.d;
+  in.next_line();
+  take_line2_keywords(in, in.cline, d);
+  const LineFields f(in.cline);
+  const int n = f.count();
+  if (n == 4) in.fail("Number of observation groups (NOBSGP) must be provided on line {line} of file {file}.");
+  if (n < 4) in.insufficient_entries();
+
+  d.npar = in.int_entry(f, 1);
+  d.nobs = in.int_entry(f, 2);
+  d.npargp = in.int_entry(f, 3);
+  int nprior = in.int_entry(f, 4);
+  if (nprior < 0) {
+    // A negative NPRIOR announces compressed prior information; the one
+    // value without a positive counterpart is refused.
+    if (nprior == INT_MIN) in.illegal_entry();
+    ctx.nprior_negative = true;
+    nprior = -nprior;
+  }
+  d.nprior = nprior;
+  d.nobsgp = in.int_entry(f, 5);
+  if (d.npar < 1 || d.nobs < 1 || d.npargp < 1 || d.nobsgp < 1) in.illegal_entry();
+
+  const int maxcompdim = n >= 6 ? in.int_entry(f, 6) : 0;
+  const double derzerolim = n >= 7 ? in.real_entry(f, 7) : 0.0;
+  if (d.npar > 1000000) in.fail("Number of parameters exceeds upper limit of 1000000.");
+  if (maxcompdim > 1) in.fail("VORN_MX requires that MAXCOMPDIM be set to zero.");
+  if (derzerolim != 0) in.fail("VORN_MX requires that DERZEROLIM be set to zero.");
+  if (d.vornmode == 4 && d.nobsgp < 2)
+    in.fail("If VORN is run in pareto mode then number of observation groups must be greater than 1.");
+}
+
+// NTPLFLE NINSFLE PRECIS DPOINT [NUMCOM JACFILE MESSFILE]
+void read_line3(ReadContext& ctx) {
+  LineReader& in = ctx.in;
+  VornData& d = ctx.d;
+  in.next_line();
+  lowcas(in.cline);
+  take_obsreref_words(in, in.cline, d);
+  const LineFields f(in.cline);
+  const int n = f.count();
+  if (n < 4) in.insufficient_entries();
+
+  d.ntplfle = in.int_entry(f, 1);
+  d.ninsfle = in.int_entry(f, 2);
+  if (d.ntplfle < 1 || d.ninsfle < 1) in.illegal_entry();
+
+  const std::string_view precis = word_entry(f, 3);
+  if (precis == "single")
+    d.precis = 0;
+  else if (precis == "double")
+    d.precis = 1;
+  else
+    in.illegal_entry();
+
+  const std::string_view point = word_entry(f, 4);
+  if (point == "point")
+    d.nopnt = 0;
+  else if (point == "nopoint")
+    d.nopnt = 1;
+  else
+    in.illegal_entry();
+
+  if (n < 7) {
+    d.numcom = 1;
+    return;
+  }
+  d.numcom = in.int_entry(f, 5);
+  if (d.numcom < 1) in.illegal_entry();
+
+  const int jacfile = in.int_entry(f, 6);
+  if (jacfile == -1 || jacfile == 1 || jacfile == 2)
+    in.fail("VORN_MX does not permit external derivatives; JACFILE must be set to zero.");
+  if (jacfile != 0) in.illegal_entry();
+
+  const int messfile = in.int_entry(f, 7);
+  if (messfile == 1)
+    in.fail("VORN_MX cannot write VORN-to-MODEL message files. Set MESSFILE control variable to zero.");
+  if (messfile != 0) in.illegal_entry();
+
+  if (d.numcom > 1 && d.orr_not_first == 1)
+    in.fail(
+        "\"ORR_NOT_FIRST cannot be implemented where more than one model command is used for derivatives "
+        "calculation.");
+}
+
+// RLAMBDA1 RLAMFAC PHIRATSUF PHIREDLAM NUMLAM [JACUPDATE]
+void read_line4(ReadContext& ctx) {
+  LineReader& in = ctx.in;
+  VornData& d = ctx.d;
+  in.next_line();
+  {
+    // The five leading entries are read before anything is taken out.
+    const LineFields f(in.cline);
+    if (f.count() < 5) in.insufficient_entries();
+    d.rlambda1 = in.real_entry(f, 1);
+    d.rlamfac = in.real_entry(f, 2);
+    d.phiratsuf = in.real_entry(f, 3);
+    d.phiredlam = in.real_entry(f, 4);
+    d.numlam = in.int_entry(f, 5);
+  }
+  take_line4_keywords(in, in.cline, d);
+  take_forgive_words(in, in.cline, d);
+
+  const LineFields f(in.cline);
+  if (f.count() < 6) {
+    d.jacupdate = 0;
+  } else {
+    const int jacupdate = in.int_entry(f, 6);
+    if (jacupdate < 0) in.fail("JACUPDATE must be zero or positive at line {line} of file {file}.");
+    if (f.count() >= 7) in.illegal_entry();
+    d.jacupdate = jacupdate;
+  }
+  check_uptest_order(in, d);
+}
+
+// RELPARMAX FACPARMAX FACORIG [IBOUNDSTICK [UPVECBEND]]
+void read_line5(ReadContext& ctx) {
+  LineReader& in = ctx.in;
+  VornData& d = ctx.d;
+  in.next_line();
+  lowcas(in.cline);
+  const bool any_absparmax = get_absparmax(in, in.cline, d.absparmax);
+  const LineFields f(in.cline);
+  const int n = f.count();
+  if (n < 3) {
+    if (any_absparmax) in.fail("Insufficient non-ABSPARMAX entries on line {line} of file {file}.");
+    in.insufficient_entries();
+  }
+  d.relparmax = in.real_entry(f, 1);
+  d.facparmax = in.real_entry(f, 2);
+  d.facorig = in.real_entry(f, 3);
+
+  d.iboundstick = 0;
+  d.upvecbend = 0;
+  if (n < 4) return;
+  d.iboundstick = in.int_entry(f, 4);
+  if (d.iboundstick < 0) in.illegal_entry();
+  if (n < 5) return;
+  d.upvecbend = in.int_entry(f, 5);
+  if (d.upvecbend != 0 && d.upvecbend != 1) in.illegal_entry();
+}
+
+// PHIREDSWH [NOPTSWITCH] [SPLITSWH] [DOAUI] [DOSENREUSE]
+void read_line6(ReadContext& ctx) {
+  LineReader& in = ctx.in;
+  VornData& d = ctx.d;
+  in.next_line();
+  lowcas(in.cline);
+  take_boundscale_words(in, in.cline, d);
+  take_line6_keywords(in, in.cline, d);
+  LineFields f(in.cline);
+  if (f.count() < 1) in.insufficient_entries();
+  d.phiredswh = in.real_entry(f, 1);
+
+  // An integer followed by a real is NOPTSWITCH followed by SPLITSWH; the
+  // real is then taken out so that the option slots follow NOPTSWITCH.
+  d.splitswh = 0;
+  if (f.count() >= 3) {
+    int noptswitch = 0;
+    double splitswh = 0;
+    if (numrd_int(f.line(), f.pos(2), noptswitch) == 0 && numrd_real(f.line(), f.pos(3), splitswh) == 0) {
+      d.splitswh = splitswh;
+      const FieldPos p = f.pos(3);
+      blank_out(in.cline, static_cast<std::size_t>(p.left - 1), static_cast<std::size_t>(p.right - p.left + 1));
+      f.split(in.cline);
+    }
+  }
+
+  d.dosenreuse = "nosenreuse";
+  if (f.count() < 2) return;
+  int first_slot = 2;
+  if (int noptswitch = 0; numrd_int(f.line(), f.pos(2), noptswitch) == 0) {
+    d.noptswitch = std::max(noptswitch, 0);
+    first_slot = 3;
+  }
+  bool noaui_taken = false;
+  bool senreuse_taken = false;
+  for (int j = first_slot; j <= first_slot + 1 && j <= f.count(); ++j) {
+    const std::string_view word = word_entry(f, j, 10);
+    if (word == "noaui") {
+      if (noaui_taken) in.illegal_entry();
+      noaui_taken = true;
+    } else if (word == "aui" || word == "auid") {
+      if (noaui_taken) in.illegal_entry();
+      in.fail("VORN_MX requires that DOAUI, if present, be set to \"noaui\".");
+    } else if (word == "senreuse" || word == "nosenreuse") {
+      if (senreuse_taken) in.illegal_entry();
+      d.dosenreuse.assign(word);
+      senreuse_taken = true;
+    } else {
+      in.illegal_entry();
+    }
+  }
+}
+
+// NOPTMAX PHIREDSTP NPHISTP NPHINORED RELPARSTP NRELPAR
+// [PHISTOPTHRESH [LASTRUN [PHIABANDON]]]; the line keeps its letter case.
+void read_line7(ReadContext& ctx) {
+  LineReader& in = ctx.in;
+  VornData& d = ctx.d;
+  in.next_line();
+  take_line7_stophours(in, in.cline, d);
+  LineFields f(in.cline);
+  const int n = f.count();
+  if (n < 6) in.insufficient_entries();
+
+  const int noptmax = in.int_entry(f, 1);
+  if (noptmax == 0) {
+    d.noptmax = -1;
+    d.ifinstopflag = 1;
+  } else {
+    d.noptmax = noptmax;
+  }
+  d.phiredstp = in.real_entry(f, 2);
+  d.nphistp = in.int_entry(f, 3);
+  d.nphinored = in.int_entry(f, 4);
+  d.relparstp = in.real_entry(f, 5);
+  d.nrelpar = in.int_entry(f, 6);
+  // Indices 0 .. max(noptmax, 1); NOPTMAX may be the largest integer.
+  const long long last = std::max<long long>(d.noptmax, 1);
+  d.phiabandon.allocate(last + 1, kUnsetHuge, 0);
+
+  if (n < 7) return;
+  const double phistopthresh = in.real_entry(f, 7);
+  if (phistopthresh <= 0) {
+    d.phistopthresh = kUnsetHuge;
+  } else if (phistopthresh > 0 && d.vornmode == 4) {
+    in.fail(
+        "Objective function termination limit PHISTOPTHRESH must not be set to a positive value if VORN is run "
+        "in PARETO mode.");
+  } else {
+    d.phistopthresh = phistopthresh;
+  }
+
+  if (n < 8) return;
+  const int lastrun = in.int_entry(f, 8);
+  if (lastrun == 1)
+    in.fail(
+        "When VORN is run as VORN_MX, the LASTRUN variable must not be set to 1 on line 9 of VORN control "
+        "file.");
+  if (lastrun != 0) in.fail("LASTRUN control variable must be set to either 1 or 0 on line 9 of VORN control file.");
+
+  spacesub(in.cline);
+  f.split(in.cline);
+  if (f.count() < 9) return;
+  read_phiabandon(f[9], d);
+}
+
+// Three integers, an optional fourth, and the output-option words.
+void read_line8(ReadContext& ctx) {
+  LineReader& in = ctx.in;
+  VornData& d = ctx.d;
+  in.next_line();
+  lowcas(in.cline);
+  take_output_option_words(in, in.cline, d);
+  const LineFields f(in.cline);
+  if (f.count() < 3) in.insufficient_entries();
+  for (int j = 1; j <= std::min(f.count(), 4); ++j) in.int_entry(f, j);
+}
+
+}  // namespace
+
+void read_control_data(ReadContext& ctx) {
+  read_line1(ctx);
+  read_line2(ctx);
+  read_line3(ctx);
+  read_line4(ctx);
+  read_line5(ctx);
+  read_line6(ctx);
+  read_line7(ctx);
+  read_line8(ctx);
+}
 
 }  // namespace vcost

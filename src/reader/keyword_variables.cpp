@@ -1,11 +1,267 @@
 #include "reader/keyword_variables.h"
 
+#include <cmath>
+
+#include "reader/line_edit.h"
+#include "text/fixed_text.h"
+#include "text/numbers.h"
+#include "text/strings.h"
+
 namespace vcost {
+
+namespace {
+
+constexpr std::size_t kKeywordNameWidth = 256;
+constexpr std::size_t kStophoursWindow = 1000;
+
+constexpr std::string_view kCannotReadValue = "Cannot read value of {name} variable on line {line} of file {file}.";
+constexpr std::string_view kCannotReadFilename = "Cannot read {name} filename on line {line} of file {file}.";
+constexpr std::string_view kAppearsTwice = "{name} variable appears twice on line {line} of file {file}.";
+
+// Position just after the blanks that follow the "=" of an entry whose
+// keyword ends before `from`.
+std::size_t value_start(std::string_view line, std::size_t from) {
+  std::size_t v = line.find('=', from) + 1;
+  while (v < line.size() && line[v] == ' ') ++v;
+  return v;
+}
+
+}  // namespace
 
 bool read_mrun_var(const LineReader& in, std::string& line, std::string_view keyword, std::string_view name,
                    int kind, double& value, std::string* text) {
-  (void)in, (void)line, (void)keyword, (void)name, (void)kind, (void)value, (void)text;
-  return false;
+  if (kind == 2 && text != nullptr) text->clear();
+  keyword = trim_right(keyword);
+  name = trim_right(name);
+  // A name keeps the letter case in which it was written; everything else is
+  // read from the lower-case line.
+  std::string as_written;
+  if (kind == 2) as_written = line;
+  lowcas(line);
+  const std::size_t p = keyword.empty() ? std::string::npos : line.find(keyword);
+  if (p == std::string::npos) return false;
+
+  const std::string_view source = kind == 2 ? std::string_view(as_written) : std::string_view(line);
+  std::string_view rest = trim_left(source.substr(p + keyword.size())).substr(0, 256);
+  if (rest.empty() || rest.front() != '=') in.fail(kCannotReadValue, {{"name", name}});
+  rest = trim_left(rest.substr(1));
+  if (rest.empty()) in.fail(kCannotReadValue, {{"name", name}});
+
+  bool quoted = false;
+  if (kind == 2) {
+    std::string_view found;
+    if (rest.front() == '\'' || rest.front() == '"') {
+      std::size_t close = rest.find(rest.front(), 1);
+      if (close == std::string_view::npos) in.fail(kCannotReadFilename, {{"name", name}});
+      found = rest.substr(1, close - 1);
+      quoted = true;
+    } else {
+      found = rest.substr(0, next_blank(rest, 0));
+    }
+    found = cut_to(found, kKeywordNameWidth);
+    if (is_blank(found)) in.fail(kCannotReadFilename, {{"name", name}});
+    if (text != nullptr) text->assign(found);
+  } else {
+    double v = 0;
+    if (drealrd(rest.substr(0, next_blank(rest, 0)).substr(0, 25), v) != 0)
+      in.fail(kCannotReadValue, {{"name", name}});
+    value = v;
+  }
+
+  // Take the entry out: keyword, "=", the blanks after it and the value.
+  const std::size_t v = value_start(line, p + keyword.size());
+  const std::size_t end = quoted ? line.find(line[v], v + 1) + 1 : next_blank(line, v);
+  line.erase(p, end - p);
+  if (line.find(keyword) != std::string::npos) in.fail(kAppearsTwice, {{"name", name}});
+  return true;
+}
+
+int keyword_count(const LineReader& in, double value, std::string_view name) {
+  const double r = std::round(value);
+  if (!(r >= -2147483648.0 && r <= 2147483647.0)) in.fail(kCannotReadValue, {{"name", trim_right(name)}});
+  return static_cast<int>(r);
+}
+
+double read_stophours(const LineReader& in, std::string& line, int kind) {
+  const std::string_view name = kind == 1 ? "HARDSTOPHOURS" : "SOFTSTOPHOURS";
+  const std::string_view key = kind == 1 ? "hardstophours" : "softstophours";
+  constexpr std::string_view kCannotRead = "Cannot read value of {name} variable from line {line} of file {file}.";
+
+  const std::string_view window = std::string_view(line).substr(0, kStophoursWindow);
+  const std::size_t p = find_lower(window, key);
+  if (p == std::string_view::npos) return kUnsetHuge;
+
+  std::string_view rest = trim_left(window.substr(p + key.size())).substr(0, 25);
+  if (rest.empty() || rest.front() != '=') in.fail(kCannotRead, {{"name", name}});
+  rest = trim_left(rest.substr(1));
+  if (rest.empty()) in.fail(kCannotRead, {{"name", name}});
+  double value = 0;
+  if (drealrd(rest.substr(0, next_blank(rest, 0)), value) != 0) in.fail(kCannotRead, {{"name", name}});
+  // NaN is refused with the zero-or-less values: a stop-hour limit caps the cost.
+  if (!(value > 0)) in.fail("{name} must be greater than zero at line {line} of file {file}.", {{"name", name}});
+
+  const std::size_t v = value_start(line, p + key.size());
+  line.erase(p, next_blank(line, v) - p);
+  if (find_lower(std::string_view(line).substr(0, kStophoursWindow), key) != std::string_view::npos)
+    in.fail(kAppearsTwice, {{"name", name}});
+  return value;
+}
+
+bool get_absparmax(const LineReader& in, std::string& line, std::array<double, 10>& absparmax) {
+  constexpr std::string_view kIncorrect = "Incorrect specification of ABSPARMAX data line {line} of file {file}.";
+  constexpr std::string_view kCannotRead = "Cannot read value of ABSPARMAX variable at line {line} of file {file}.";
+  absparmax.fill(kAbsparmaxUnset);
+  bool any = false;
+  for (;;) {
+    const std::size_t p = line.find("absparmax");
+    if (p == std::string::npos) return any;
+    line.erase(p, 9);
+    erase_blanks_at(line, p);
+    if (p >= line.size() || line[p] != '(') in.fail(kIncorrect);
+    const std::size_t close = line.find(')', p + 1);
+    if (close == std::string::npos || close == p + 1) in.fail(kIncorrect);
+    int n = 0;
+    if (intrd1(std::string_view(line).substr(p + 1, close - p - 1).substr(0, 20), n) != 0) in.fail(kIncorrect);
+    if (n < 1 || n > 10) in.fail("ABSPARMAX index out of range at line {line} of file {file}.");
+    double& element = absparmax[static_cast<std::size_t>(n - 1)];
+    if (element > kAbsparmaxSetAbove) in.fail("ABSPARMAX index referenced twice at line {line} of file {file}.");
+
+    line.erase(p, close - p + 1);
+    erase_blanks_at(line, p);
+    if (p >= line.size() || line[p] != '=') in.fail(kIncorrect);
+    line.erase(p, 1);
+    erase_blanks_at(line, p);
+    if (p >= line.size()) in.fail(kCannotRead);
+    const std::size_t end = next_blank(line, p);
+    double value = 0;
+    if (drealrd1(std::string_view(line).substr(p, end - p).substr(0, 20), value) != 0) in.fail(kCannotRead);
+    if (value <= 0) in.fail("ABSPARMAX variable negative at line {line} of file {file}.");
+    element = value;
+    any = true;
+    line.erase(p, end - p);
+  }
+}
+
+void read_zerosenval(const LineReader& in, std::string& line, VornData& d) {
+  constexpr std::string_view kError = "Error reading value for ZEROSENVAL variable from line {line} of file {file}.";
+  constexpr std::string_view kWord = "zerosenval";
+  const std::size_t p = line.find(kWord);
+  if (p == std::string::npos) {
+    d.izerosenval = 0;
+    return;
+  }
+  const std::string_view window = std::string_view(line).substr(p, 50);
+  std::string_view rest = trim_left(window.substr(kWord.size()));
+  if (rest.empty() || rest.front() != '=') in.fail(kError);
+  rest = trim_left(rest.substr(1));
+  if (rest.empty()) in.fail(kError);
+  const std::size_t length = std::min(rest.find_first_of(" \t"), rest.size());
+  double value = 0;
+  if (drealrd(rest.substr(0, length), value) != 0) in.fail(kError);
+  if (std::abs(value) >= 1.0E30)
+    in.fail("ZEROSENVAL must have an absolute value of less than 1.0E30 at line {line} of file {file}.");
+  d.zerosenval = value;
+
+  std::size_t v = line.find('=', p + kWord.size()) + 1;
+  while (v < line.size() && (line[v] == ' ' || line[v] == '\t')) ++v;
+  line.erase(p, v + length - p);
+  d.izerosenval = 1;
+  if (d.numcom == 1 && d.irefobs == 0)
+    in.fail(
+        "VORN_MX cannot be provided with a value for ZEROSENVAL unless it uses multiple model commands for "
+        "derivatives calculation or employs observation re-referencing.");
+}
+
+void take_line2_keywords(const LineReader& in, std::string& line, VornData& d) {
+  double unused = 0;
+  read_mrun_var(in, line, "fileparfile", "FILEPARFILE", 2, unused, &d.fileparfile);
+  auto count = [&](std::string_view keyword, std::string_view name) {
+    double value = 0;
+    read_mrun_var(in, line, keyword, name, 1, value);
+    const int n = keyword_count(in, value, name);
+    if (n < 0) in.fail("{name} must be either zero or greater at line {line} of file {file}.", {{"name", name}});
+    return n;
+  };
+  d.nparsec = count("nparsec", "NPARSEC");
+  d.nparfile = count("nparfile", "NPARFILE");
+  d.nequation = count("nequation", "NEQUATION");
+
+  if ((d.nparsec > 0) != (d.nequation > 0))
+    in.fail(
+        "If one of NEQUATION or NPARSEC is greater than zero then both must be greater than zero at line {line} "
+        "of file {file}.");
+  if (d.nparsec > d.nequation) in.fail("NPARSEC cannot exceed NEQUATION at line {line} of file {file}.");
+  if (d.nparfile > 0 && is_blank(d.fileparfile))
+    in.fail("If NPARFILE is greater than zero then a FILEPARFILE filename must be supplied.");
+  if (d.nparfile == 0 && !is_blank(d.fileparfile))
+    in.fail("If the name of a file-parameter file is supplied then NPARFILE must be greater than zero.");
+}
+
+void take_line4_keywords(const LineReader& in, std::string& line, VornData& d) {
+  double value = 5.0;
+  read_mrun_var(in, line, "run_slow_fac", "RUN_SLOW_FAC", 1, value);
+  // The limit is the single-precision value of 1.199999, so 1.2 itself passes.
+  if (value < 1.1999989748001099) in.fail("RUN_SLOW_FAC must be greater than 1.2 at line {line} of file {file}.");
+  d.run_slow_fac = value;
+
+  value = 0;
+  read_mrun_var(in, line, "run_abandon_fac", "RUN_ABANDON_FAC", 1, value);
+  if (value != 0 && value < 1.19999)
+    in.fail("RUN_ABANDON_FAC must be either zero or greater than 1.2 at line {line} of file {file}.");
+  d.run_abandon_fac = value;
+
+  value = -1;
+  read_mrun_var(in, line, "uptestlim", "UPTESTLIM", 1, value);
+  d.uptestlim = keyword_count(in, value, "UPTESTLIM");
+  if (d.uptestlim != -1 && (d.uptestlim < 3 || d.uptestlim > 149))
+    in.fail("UPTESTLIM must be greater than 2 and less than 150 line {line} of file {file}.");
+
+  value = -1;
+  read_mrun_var(in, line, "uptestmin", "UPTESTMIN", 1, value);
+  d.uptestmin = keyword_count(in, value, "UPTESTMIN");
+  if (d.uptestmin != -1 && (d.uptestmin < 3 || d.uptestmin > 69))
+    in.fail("UPTESTMIN must be greater than 2 and less than 70 line {line} of file {file}.");
+}
+
+void check_uptest_order(const LineReader& in, const VornData& d) {
+  if (d.uptestlim != -1 && d.uptestmin != -1 && d.uptestlim < d.uptestmin)
+    in.fail("UPTESTMIN must not exceed UPTESTLIM at line {line} of file {file}.");
+}
+
+void take_line6_keywords(const LineReader& in, std::string& line, VornData& d) {
+  double warn = 1.0E30;
+  const bool has_warn = read_mrun_var(in, line, "jcowarnthresh", "JCOWARNTHRESH", 1, warn);
+  if (warn < 0) in.fail("JCOWARNTHRESH must be zero or greater at line {line} of file {file}.");
+  d.jcowarnthresh = warn;
+
+  double zero = 0;
+  const bool has_zero = read_mrun_var(in, line, "jcozerothresh", "JCOZEROTHRESH", 1, zero);
+  if (zero < 0) in.fail("JCOZEROTHRESH must be zero or greater at line {line} of file {file}.");
+  d.jcozerothresh = zero;
+
+  if (has_warn && has_zero && warn > 0 && zero > 0 && zero <= warn)
+    in.fail(
+        " If values are supplied for both JCOWARNTHRESH and JCOZEROTHRESH, then the value supplied for the "
+        "latter must exceed that supplied for the former.");
+  read_zerosenval(in, line, d);
+}
+
+void take_line7_stophours(const LineReader& in, std::string& line, VornData& d) {
+  d.stophours = kUnsetHuge;
+  d.softhard = -1;
+  const double hard = read_stophours(in, line, 1);
+  const double soft = read_stophours(in, line, 2);
+  if (hard > 0 && soft > 0)
+    in.fail(
+        "Either \"HARDSTOPHOURS\" or \"SOFTSTOPHOURS\" can appear on line {line} of file {file}, but not "
+        "both.");
+  if (hard > 0) {
+    d.stophours = hard;
+    d.softhard = 1;
+  } else if (soft > 0) {
+    d.stophours = soft;
+    d.softhard = 0;
+  }
 }
 
 }  // namespace vcost

@@ -1,7 +1,67 @@
+// "* model command line" and the model input/output sections: the commands
+// that run the model and the template/input and instruction/output file
+// pairs. The names are kept as text; none of these files is opened.
+#include <string>
+#include <string_view>
+
 #include "reader/sections.h"
+#include "text/fields.h"
+#include "text/fixed_text.h"
+#include "text/strings.h"
 
 namespace vcost {
 
-void read_model_io(ReadContext& ctx) { (void)ctx; }
+namespace {
+
+constexpr std::size_t kCommandWidth = 200;
+constexpr std::size_t kFileNameWidth = 200;
+
+void assign_file_name(std::string& target, std::string_view field) {
+  target.assign(cut_to(field, kFileNameWidth));
+  remchar(target, kProtectedBlank);
+  target.resize(trimmed_length(target));
+}
+
+// `count` lines of two file names each; a quoted name may hold blanks.
+void read_file_pairs(LineReader& in, Array<std::string>& first, Array<std::string>& second, long long count) {
+  for (long long k = 1; k <= count; ++k) {
+    in.next_line();
+    spacesub(in.cline);
+    const LineFields f(in.cline);
+    if (f.count() < 2) in.insufficient_entries();
+    assign_file_name(first(k), f[1]);
+    assign_file_name(second(k), f[2]);
+  }
+}
+
+}  // namespace
+
+void read_model_io(ReadContext& ctx) {
+  VornData& d = ctx.d;
+  LineReader& in = ctx.in;
+
+  require_header(in, "* model command line");
+  for (long long k = 1; k <= d.numcom; ++k) {
+    in.next_line();
+    const std::string_view command = cut_to(in.cline, kCommandWidth);
+    d.comlin(k).assign(command);
+    // Too few command lines: the list has run into the next section header.
+    if (command.find("* mod") != std::string_view::npos) in.illegal_entry();
+  }
+
+  std::string message;
+  if (find_header(in, "* model input", message) != 0)
+    in.fail("Cannot find \"* model input(/output)\" section in file {file}.");
+  const bool combined = in.cline.find("/output") != std::string::npos;
+
+  read_file_pairs(in, d.tempfle, d.infle, d.ntplfle);
+  if (!combined) {
+    in.next_line();
+    lowcas(in.cline);
+    if (trim_right(in.cline) != "* model output")
+      in.fail("\"* model output\" section header expected at line {line} of file {file}.");
+  }
+  read_file_pairs(in, d.insfle, d.outfle, d.ninsfle);
+}
 
 }  // namespace vcost

@@ -1,7 +1,218 @@
+// "* observation groups" and the observation data, inline in the control file
+// or in an observation data file named by the section header line.
+#include <array>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <system_error>
+
 #include "reader/sections.h"
+#include "text/fields.h"
+#include "text/fixed_text.h"
+#include "text/message_format.h"
+#include "text/numbers.h"
+#include "text/strings.h"
 
 namespace vcost {
 
-void read_observation_data(ReadContext& ctx) { (void)ctx; }
+namespace {
+
+// A group target counts as given only above this value; the default is -1.1E35.
+constexpr double kTargetGiven = -1.0E35;
+constexpr std::size_t kGroupNameWidth = 12;
+constexpr std::size_t kObsNameWidth = 20;
+constexpr std::size_t kFileNameWidth = 200;
+// The keyword is looked for in the first 1000 characters of a group line.
+constexpr std::size_t kKeywordWindow = 1000;
+constexpr std::string_view kRegulKeyword = " regulgroup ";
+
+constexpr std::array<std::string_view, 5> kExternalColumns = {"obsnme", "obsval", "weight", "obgnme",
+                                                              "standard_deviation"};
+
+bool is_regularisation_group(const VornData& d, long long g) {
+  return starts_with(d.obgnme.get(g).view(), "regul") || d.regulgroup.get(g) == 1;
+}
+
+// Takes the keyword " regulgroup " (any case) out of the line, blanking its
+// 12 characters so that it plays no part in the fields. `window` is a
+// buffer reused from line to line.
+bool take_regulgroup_keyword(std::string& line, std::string& window) {
+  const std::size_t n = std::min(line.size(), kKeywordWindow);
+  window.assign(line, 0, n);
+  // A keyword at the end of a shorter line is followed by the line's padding.
+  if (n < kKeywordWindow) window.push_back(' ');
+  for (char& c : window) c = lower_ascii(c);
+  const std::size_t p = window.find(kRegulKeyword);
+  if (p == std::string::npos) return false;
+  const std::size_t end = std::min(p + kRegulKeyword.size(), line.size());
+  for (std::size_t i = p; i < end; ++i) line[i] = ' ';
+  return true;
+}
+
+// A file name taken from a field after spacesub: cut to its width, with its
+// protected blanks turned back into blanks.
+void assign_file_name(std::string& target, std::string_view field) {
+  target.assign(cut_to(field, kFileNameWidth));
+  remchar(target, kProtectedBlank);
+  target.resize(trimmed_length(target));
+}
+
+void check_group_target(const VornData& d, const LineReader& in, long long g) {
+  const std::string_view group = d.obgnme.get(g).view();
+  if (d.vornmode != 3)
+    in.fail(
+        "A group-specific target measurement objective function cannot be supplied to observation group "
+        "\"{group}\" unless VORN is run in \"regularisation\" mode.",
+        {{"group", group}});
+  if (is_regularisation_group(d, g))
+    in.fail("A group-specific target measurement objective function must not be supplied to a regularisation group.");
+  if (d.gtarg.get(g) <= 0.0)
+    in.fail("Target measurement objective function for group \"{group}\" has been supplied as zero or negative.",
+            {{"group", group}});
+}
+
+void read_observation_groups(VornData& d, LineReader& in) {
+  std::string window;
+  window.reserve(kKeywordWindow + 1);
+  long long with_target = 0;
+  for (long long g = 1; g <= d.nobsgp; ++g) {
+    in.next_line();
+    if (take_regulgroup_keyword(in.cline, window)) d.regulgroup(g) = 1;
+    spacesub(in.cline);  // the line keeps its case: a file name is used as written
+    const LineFields f(in.cline);
+    // A line that spacesub leaves blank (only quotes) names no group at all.
+    if (f.count() < 1) in.insufficient_entries();
+
+    std::string_view name = cut_to(f[1], kGroupNameWidth);
+    std::array<char, kGroupNameWidth> lower{};
+    for (std::size_t i = 0; i < name.size(); ++i) lower[i] = lower_ascii(name[i]);
+    name = std::string_view(lower.data(), name.size());
+    d.obgnme(g) = Name12(name);
+    d.obsgp_index.try_emplace(std::string(name), static_cast<int>(g));
+    d.covind(g) = 0;
+
+    if (f.count() >= 2) {
+      const std::string_view second = cut_to(f[2], kFileNameWidth);
+      double target = 0.0;
+      if (drealrd(second, target) != 0) {
+        assign_file_name(d.covfile(g), second);
+        d.covind(g) = 1;
+        continue;
+      }
+      d.gtarg(g) = target;
+      if (f.count() >= 3) {
+        assign_file_name(d.covfile(g), f[3]);
+        d.covind(g) = 1;
+      }
+    }
+
+    if (d.gtarg.get(g) > kTargetGiven) {
+      check_group_target(d, in, g);
+      ++with_target;
+    }
+  }
+
+  if (with_target == 0) return;
+  for (long long g = 1; g <= d.nobsgp; ++g) {
+    if (!is_regularisation_group(d, g) && d.gtarg.get(g) < kTargetGiven)
+      in.fail(
+          "A group-specific target measurement objective function must be supplied for all non-regularisation "
+          "observation groups or for none of them.");
+  }
+  if (with_target == 1)
+    in.fail(
+        "Individual target measurement objective functions can only be supplied if there is more than one "
+        "non-regularisation observation group.");
+}
+
+// NOBS observation lines from `in`, the control file or the observation data
+// file; messages name whichever file `in` reads.
+void read_observation_lines(VornData& d, LineReader& in) {
+  for (long long i = 1; i <= d.nobs; ++i) {
+    in.next_line();
+    lowcas(in.cline);
+    const LineFields f(in.cline);
+    if (f.count() < 4) in.insufficient_entries();
+    const std::string_view name = cut_to(f[1], kObsNameWidth);
+    d.aobs(i) = Name20(name);
+    d.oval(i) = in.real_entry(f, 2);
+    d.owght(i) = in.real_entry(f, 3);
+    // Group names are at most 12 characters, so a longer word finds nothing.
+    const std::string_view group = cut_to(f[4], kObsNameWidth);
+    const auto it = d.obsgp_index.find(group);
+    if (it == d.obsgp_index.end())
+      in.fail("Unknown observation group \"{group}\" at line {line} of file {file}.", {{"group", group}});
+    d.nobgnm(i) = it->second;
+    if (d.iobsexternal == 1) {
+      double sd = 0.0;
+      if (f.count() < 5 || numrd_real(f.line(), f.pos(5), sd) != 0)
+        in.fail("Cannot read observation standard deviation from line {line} of file {file}.");
+      if (sd < 0.0) in.fail("Negative observation standard deviation supplied at line {line} of file {file}.");
+      d.obssd(i) = sd;
+    }
+    d.obs_index.try_emplace(std::string(name), static_cast<int>(i));
+  }
+}
+
+// The observations of an observation data file. The control file's reader
+// keeps its own name and line count meanwhile; this file counts from 0.
+void read_observation_file(VornData& d, LineReader& control) {
+  control.next_line();
+  spacesub(control.cline);
+  if (count_fields(control.cline) == 0) control.fail(msg::kReadError);
+  remchar(control.cline, kProtectedBlank);
+  const std::string name(trim_right(trim_left(control.cline)));
+
+  LineReader in;
+  // A directory opens but cannot be read as a file: it is a file that cannot be opened.
+  std::error_code ec;
+  if (std::filesystem::is_directory(name, ec) || !in.open(name))
+    fail_with(format_message("Cannot open observation data file {name}", {{"name", name}}));
+  in.set_display_name(std::string(cut_to(name, kFileNameWidth)));
+
+  in.next_line();
+  lowcas(in.cline);
+  if (d.iobsexternal == 1) {
+    const LineFields f(in.cline);
+    bool headers_ok = f.count() >= static_cast<int>(kExternalColumns.size());
+    for (int j = 1; headers_ok && j <= static_cast<int>(kExternalColumns.size()); ++j)
+      headers_ok = f[j] == kExternalColumns[static_cast<std::size_t>(j - 1)];
+    if (!headers_ok)
+      in.fail(
+          "First line of file {file} must contain OBSNME OBSVAL WEIGHT OGBNME STANDARD_DEVIATION headers in that "
+          "order.");
+    d.obssd.allocate(d.nobs);
+  } else if (!starts_with(in.cline, "vof")) {
+    in.fail("First line of VORN observation data file must be \"vof\".");
+  }
+
+  read_observation_lines(d, in);
+}
+
+}  // namespace
+
+void read_observation_data(ReadContext& ctx) {
+  VornData& d = ctx.d;
+  LineReader& in = ctx.in;
+
+  read_observation_groups(d, in);
+
+  std::string message;
+  if (find_header(in, "* observation", message) != 0)
+    in.fail("Cannot find \"observation data\" section in file {file}.");
+  const std::string_view header = trim_right(in.cline);
+  const bool has_data = header.find("data") != std::string_view::npos;
+  const bool has_file = header.find("file") != std::string_view::npos;
+  const bool has_external = header.find("external") != std::string_view::npos;
+
+  if (has_file || has_external) {
+    d.iobsexternal = has_external ? 1 : 0;
+    read_observation_file(d, in);
+  } else if (has_data) {
+    read_observation_lines(d, in);
+  } else {
+    in.fail("Unknown section in VORN control file: \"{header}\"", {{"header", header}});
+  }
+}
 
 }  // namespace vcost

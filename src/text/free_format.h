@@ -5,7 +5,12 @@
 // following lines while items remain, and ignores what is left of the last
 // line used. Values are separated by blanks, tabs, a comma, or the line end;
 // two commas give an empty value (the item keeps its value); "/" ends the
-// read; r*value repeats; r* gives r empty values; names may be quoted.
+// read; r*value repeats (a count beyond the items left is cut to them); r*
+// gives r empty values; names may be quoted (a doubled quote stands for one;
+// a quoted name may run on over following lines, the line ends not being
+// part of it; anything but a separator right after the closing quote fails).
+// The end of a line counts as a blank, so a comma opening the next line is
+// the separator of the value before it.
 #pragma once
 
 #include <functional>

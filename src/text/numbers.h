@@ -16,14 +16,18 @@
 namespace vcost {
 
 // Core conversions: `text` must hold something other than blanks (callers
-// decide what a blank field means). Return true on success.
+// decide what a blank field means). Return true on success; on failure the
+// value is left as it was. A real zero is always +0. A real beyond the range
+// of a double reads as +-infinity, a tiny one as 0, without failure.
 bool parse_integer(std::string_view text, int& value);
 bool parse_real(std::string_view text, double& value);
 
 // numrd: reads characters left..right (1-based, inclusive) of `line`.
 // kind 0 reads an integer into `ival`, kind 1 a real into `rval`; any other
 // kind reads nothing and succeeds. A blank field reads as zero; a field of
-// more than 99 characters fails. Returns 0 on success, 1 on failure.
+// more than 99 characters fails, and so do left < 1 and right < left.
+// Positions past the end of `line` are its blank padding.
+// Returns 0 on success, 1 on failure.
 int numrd(int kind, int left, int right, std::string_view line, int& ival, double& rval);
 
 // Convenience forms of numrd over one field.

@@ -1,4 +1,5 @@
 #include "driver/run.h"
+#include "driver/messages.h"
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,10 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"agents_with_point", {"nocase", "10", "4.5", "1"}, kBanner + kUsage},
         CommandCase{"agents_beyond_32_bits", {"nocase", "10", "2147483648", "1"}, kBanner + kUsage},
         CommandCase{"rate_negative", {"nocase", "10", "4", "-0.5"}, kBanner + kUsage},
+        CommandCase{"runtime_infinite", {"nocase", "inf", "4", "1"}, kBanner + kUsage},
+        CommandCase{"runtime_nan", {"nocase", "nan", "4", "1"}, kBanner + kUsage},
+        CommandCase{"rate_infinite", {"nocase", "10", "4", "infinity"}, kBanner + kUsage},
+        CommandCase{"rate_nan", {"nocase", "10", "4", "nan"}, kBanner + kUsage},
         CommandCase{"override_negative", {"nocase", "10", "4", "1", "-1"}, kBanner + kUsage},
         CommandCase{"override_not_integer", {"nocase", "10", "4", "1", "2.5"}, kBanner + kUsage},
         CommandCase{"rate_zero_accepted", {"nocase", "10", "4", "0"}, open_failure("nocase.vrn")},
@@ -81,7 +86,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ControlFileName, LongNameIsCutAt200WithTheExtensionFittingIn) {
   const std::string name(198, 'a');
-  EXPECT_EQ(run({name, "10", "4", "1"}), open_failure(name + ".v"));
+  std::ostringstream want;
+  write_message("Cannot open VORN control file " + name + ".v.", want);
+  EXPECT_EQ(run({name, "10", "4", "1"}), kBanner + want.str());
 }
 
 }  // namespace

@@ -1,0 +1,181 @@
+#include "reader/option_words.h"
+
+#include <array>
+#include <vector>
+
+#include "reader/line_edit.h"
+#include "text/free_format.h"
+#include "text/message_format.h"
+#include "text/numbers.h"
+#include "text/strings.h"
+
+namespace vcost {
+
+namespace {
+constexpr std::size_t npos = std::string::npos;
+}
+
+void take_obsreref_words(const LineReader& in, std::string& line, VornData& d) {
+  constexpr int kUndecided = 999;
+  d.irefobs = kUndecided;
+  d.irefobs_pause = 0;
+  for (std::size_t p = line.find("noobsreref"); p != npos; p = line.find("noobsreref")) {
+    d.irefobs = 0;
+    blank_to_next_blank(line, p);
+  }
+  constexpr std::string_view kWord = "obsreref";
+  for (std::size_t p = line.find(kWord); p != npos; p = line.find(kWord)) {
+    if (d.irefobs == 0) in.fail("Contradictory values have been supplied for the \"obsreref\" variable.");
+    d.irefobs = 1;
+    const std::size_t after = p + kWord.size();
+    if (after >= line.size() || line[after] != '_') {
+      blank_out(line, p, kWord.size() + 1);
+      continue;
+    }
+    const std::size_t end = next_blank(line, after + 1);
+    const std::string_view digits = std::string_view(line).substr(after + 1, end - after - 1).substr(0, 20);
+    int pause = 0;
+    // The message's spelling "obseref_" is the one users know.
+    if (digits.empty() || intread(digits, pause) != 0) in.fail("Cannot read integer following \"obseref_\" string.");
+    if (pause <= 0) in.fail("Integer following \"obsreref_\" string must be positive.");
+    d.irefobs_pause = pause;
+    blank_out(line, p, end - p);
+  }
+  if (d.irefobs == kUndecided) d.irefobs = 0;
+
+  d.orr_not_first = 0;
+  for (std::size_t p = line.find("orr_not_first"); p != npos; p = line.find("orr_not_first")) {
+    d.orr_not_first = 1;
+    blank_to_next_blank(line, p);
+  }
+  if (d.orr_not_first == 1 && d.irefobs == 0)
+    in.fail(
+        "\"ORR_NOT_FIRST appears on line {line} of VORN control file. However observation re-referencing is not "
+        "switched on.");
+}
+
+void take_forgive_words(const LineReader& in, std::string& line, VornData& d) {
+  if (line.find(" nolamforgive") != npos)
+    in.fail("VORN_MX requires that LAMFORGIVE not be set to \"nolamforgive\" at line {line} of file {file}.");
+  if (std::size_t p = line.find(" lamforgive"); p != npos) {
+    d.lamforgive = 1;
+    blank_out(line, p + 1, 10);
+  }
+  lowcas(line);
+  // With both words on the line DERFORGIVE wins: it is looked at last.
+  if (std::size_t p = line.find(" noderforgive"); p != npos) {
+    d.derforgive = 0;
+    blank_out(line, p + 1, 12);
+  }
+  if (std::size_t p = line.find(" derforgive"); p != npos) {
+    d.derforgive = 1;
+    blank_out(line, p + 1, 10);
+  }
+}
+
+void take_boundscale_words(const LineReader& in, std::string& line, VornData& d) {
+  d.iboundscale = 0;
+  if (std::size_t p = line.find(" noboundscale"); p != npos) {
+    blank_out(line, p + 1, 12);
+    if (line.find("boundscale") != npos) in.illegal_entry();
+  }
+  if (std::size_t p = line.find(" boundscale"); p != npos) {
+    d.iboundscale = 1;
+    blank_out(line, p + 1, 10);
+    if (line.find("boundscale") != npos) in.illegal_entry();
+  }
+}
+
+void take_output_option_words(const LineReader& in, std::string& line, VornData& d) {
+  struct OptionPair {
+    std::string_view positive;  // searched with a blank on each side
+    std::string_view negative;
+    int VornData::*field;
+    std::size_t positive_blanked;  // characters blanked from the word's first letter
+    std::size_t negative_blanked;
+    bool contradiction_test;  // false: the negative word is looked for only when the positive one is absent
+  };
+  static constexpr std::array<OptionPair, 7> kPairs{{
+      {" jcosaveitn ", " nojcosaveitn ", &VornData::ijco, 10, 12, false},
+      {" reisaveitn ", " noreisaveitn ", &VornData::irei, 10, 12, false},
+      {" jcosave ", " nojcosave ", &VornData::jcosave, 8, 10, true},
+      {" verboserec ", " noverboserec ", &VornData::verboserec, 11, 13, true},
+      {" parsaveitn ", " noparsaveitn ", &VornData::parsaveitn, 11, 13, true},
+      {" parsaverun ", " noparsaverun ", &VornData::parsaverun, 11, 13, true},
+      {" rrfsave ", " norrfsave ", &VornData::write_rrf, 8, 10, true},
+  }};
+  // A word at the end of the line is followed by the line's padding.
+  line.push_back(' ');
+  for (const OptionPair& pair : kPairs) {
+    if (!pair.contradiction_test) d.*pair.field = 0;
+    if (std::size_t p = line.find(pair.positive); p != npos) {
+      d.*pair.field = 1;
+      blank_out(line, p + 1, pair.positive_blanked);
+      if (pair.contradiction_test && line.find(pair.negative) != npos) in.fail(msg::kContradictory);
+    } else if (std::size_t q = line.find(pair.negative); q != npos) {
+      d.*pair.field = 0;
+      blank_out(line, q + 1, pair.negative_blanked);
+    }
+  }
+}
+
+void read_phiabandon(std::string_view entry, VornData& d) {
+  int unused = 0;
+  double limit = 0;
+  if (numrd(1, 1, static_cast<int>(entry.size()), entry, unused, limit) == 0) {
+    if (limit <= 0) limit = kUnsetHuge;
+    d.phiabandon.fill_all(limit);
+    if (d.vornmode == 4 && limit > 0)
+      fail_with(
+          "Objective function abandonment limit PHIABANDON must not be set to a positive value if VORN is run in "
+          "PARETO mode.");
+    return;
+  }
+  if (d.noptmax <= 0) {
+    d.phiabandon.fill_all(-1.0E100);
+    return;
+  }
+  if (d.vornmode == 4) fail_with("Abandonment schedule file must not be supplied if VORN is run in Pareto mode.");
+
+  std::string schedule(entry.substr(0, 200));
+  remchar(schedule, kProtectedBlank);
+  schedule.resize(trimmed_length(schedule));
+  const std::array<MessageValue, 1> name{{{"schedule", schedule}}};
+  LineReader file;
+  if (!file.open(schedule))
+    fail_with(format_message("Cannot open file {schedule} cited at line 9 of VORN control file.", name));
+
+  bool read_error = false;
+  const LineSource next_line = [&](std::string_view& text) {
+    switch (file.read_raw()) {
+      case LineReader::Raw::line:
+        text = file.cline;
+        return true;
+      case LineReader::Raw::error:
+        read_error = true;
+        return false;
+      case LineReader::Raw::end:
+        break;
+    }
+    return false;
+  };
+  double value = 0;
+  const std::vector<FreeItem> items{FreeItem::real(value)};
+  // Values are kept apart until the file is done: the elements they do not
+  // reach take the last value read.
+  std::vector<double> values;
+  for (long long i = 0; i <= d.noptmax; ++i) {
+    value = d.phiabandon.get(i);  // an empty value leaves the element as it was
+    const FreeReadResult result = free_format_read(next_line, items);
+    if (read_error || result == FreeReadResult::failure)
+      fail_with(format_message("Error reading PHIABANDON values from file {schedule}.", name));
+    if (result == FreeReadResult::end_of_file) break;
+    values.push_back(value);
+  }
+  file.close();
+  if (values.empty()) fail_with(format_message("No PHIABANDON values found in file {schedule}.", name));
+  d.phiabandon.fill_all(values.back());
+  for (std::size_t i = 0; i < values.size(); ++i) d.phiabandon(static_cast<long long>(i)) = values[i];
+}
+
+}  // namespace vcost

@@ -1,0 +1,36 @@
+// Option words of the control data lines and the PHIABANDON entry of line 7.
+//
+// An option word is found by name anywhere on its (lower-case) line, sets its
+// store field and is blanked out of the line before the positional entries
+// are counted. Every failure leaves through ReadFailure with {line} and
+// {file} taken from `in`.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "reader/line_reader.h"
+#include "reader/vorndata.h"
+
+namespace vcost {
+
+// Line 3: NOOBSREREF, OBSREREF, OBSREREF_n and ORR_NOT_FIRST into irefobs,
+// irefobs_pause and orr_not_first.
+void take_obsreref_words(const LineReader& in, std::string& line, VornData& d);
+
+// Line 4: LAMFORGIVE (NOLAMFORGIVE is refused), DERFORGIVE and NODERFORGIVE.
+void take_forgive_words(const LineReader& in, std::string& line, VornData& d);
+
+// Line 6: BOUNDSCALE and NOBOUNDSCALE into iboundscale.
+void take_boundscale_words(const LineReader& in, std::string& line, VornData& d);
+
+// Line 8: the output-option words (JCOSAVEITN, REISAVEITN, JCOSAVE,
+// VERBOSEREC, PARSAVEITN, PARSAVERUN, RRFSAVE and their negative forms).
+void take_output_option_words(const LineReader& in, std::string& line, VornData& d);
+
+// Line 7, entry 9 (the field as it stands after spacesub): a limit for every
+// element of phiabandon, or the name of a schedule file holding one limit per
+// iteration. phiabandon must already be allocated (0 .. max(noptmax, 1)).
+void read_phiabandon(std::string_view entry, VornData& d);
+
+}  // namespace vcost

@@ -1,0 +1,50 @@
+// Hand-built stores for the cost model and report tests: parameter groups
+// with their FORCEN codes and parameters, as the reader would leave them.
+#pragma once
+
+#include <vector>
+
+#include "reader/vorndata.h"
+
+namespace vcost::testing_store {
+
+struct Group {
+  int forcen;      // 1 switch, 2 always_2, 3 always_3, 4 switch_5, 5 always_5
+  int adjustable;  // parameters with itrans 0 or 1
+  int fixed;       // parameters fixed or tied (negative itrans)
+};
+
+// One group per entry, its parameters in order; nespar counts the adjustable
+// ones. Adjustable parameters alternate between untransformed and log.
+inline VornData make_store(const std::vector<Group>& groups) {
+  VornData d;
+  d.vornmode = 1;
+  d.npargp = static_cast<int>(groups.size());
+  d.forcen.allocate(d.npargp);
+  for (int g = 1; g <= d.npargp; ++g) {
+    const Group& grp = groups[static_cast<std::size_t>(g - 1)];
+    d.forcen(g) = grp.forcen;
+    d.npar += grp.adjustable + grp.fixed;
+  }
+  d.itrans.allocate(d.npar);
+  d.ipargp.allocate(d.npar);
+  int ipar = 0;
+  for (int g = 1; g <= d.npargp; ++g) {
+    const Group& grp = groups[static_cast<std::size_t>(g - 1)];
+    for (int k = 0; k < grp.adjustable; ++k) {
+      ++ipar;
+      d.itrans(ipar) = k % 2;
+      d.ipargp(ipar) = g;
+      ++d.nespar;
+    }
+    for (int k = 0; k < grp.fixed; ++k) {
+      ++ipar;
+      // Fixed, then tied to the first parameter.
+      d.itrans(ipar) = k % 2 == 0 ? -1000000 : -1;
+      d.ipargp(ipar) = g;
+    }
+  }
+  return d;
+}
+
+}  // namespace vcost::testing_store
