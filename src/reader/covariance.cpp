@@ -1,7 +1,96 @@
+// Observation covariance matrices: which groups carry one, how many rows
+// each would cover, and the features that cannot go with them. The matrix
+// files themselves are never opened. Ends by squaring every weight.
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "reader/sections.h"
+#include "text/fixed_text.h"
 
 namespace vcost {
 
-void check_covariance_matrices(ReadContext& ctx) { (void)ctx; }
+namespace {
+
+constexpr std::string_view kSenreuseWithCovariance =
+    "Sensitivity re-use functionality must not be activated if observation covariance matrices are assigned in "
+    "VORN control file to observation groups which are not exclusively prior information.";
+constexpr std::string_view kSimincWithCovariance =
+    "SIMINCCALC must be set to zero if a covariance matrix is assigned to any observations. However a covariance "
+    "matrix is permitted for prior information equations.";
+
+}  // namespace
+
+void check_covariance_matrices(ReadContext& ctx) {
+  VornData& d = ctx.d;
+  const int nobsgp = d.nobsgp > 0 ? d.nobsgp : 0;
+
+  int numcov = 0;
+  for (int g = 1; g <= nobsgp; ++g) {
+    if (d.covind.get(g) == 1) ++numcov;
+  }
+  d.numcov = numcov;
+
+  // One pass over the rows: members per group, and whether any of them is
+  // an observation rather than a prior-information equation.
+  std::vector<std::int64_t> members;
+  std::vector<char> has_observation;
+  if (numcov > 0) {
+    members.assign(static_cast<std::size_t>(nobsgp) + 1, 0);
+    has_observation.assign(static_cast<std::size_t>(nobsgp) + 1, 0);
+    for (int row = 1; row <= d.nxrow; ++row) {
+      const int g = d.nobgnm.get(row);
+      if (g < 1 || g > nobsgp) continue;
+      ++members[static_cast<std::size_t>(g)];
+      if (row <= d.nobs) has_observation[static_cast<std::size_t>(g)] = 1;
+    }
+  }
+  auto any_covariance_group_observed = [&] {
+    for (int g = 1; g <= nobsgp; ++g) {
+      if (d.covind.get(g) == 1 && has_observation[static_cast<std::size_t>(g)]) return true;
+    }
+    return false;
+  };
+
+  if (numcov > 0 && trim_right(d.dosenreuse) == "senreuse" && any_covariance_group_observed())
+    fail_with(std::string(kSenreuseWithCovariance));
+
+  const int slots = numcov > 1 ? numcov : 1;
+  d.covgp.allocate(slots);
+  d.nobscov.allocate(slots);
+  d.covar.allocate(slots);
+  d.usecovmat.allocate(nobsgp, 0);
+  int k = 0;
+  for (int g = 1; g <= nobsgp; ++g) {
+    if (d.covind.get(g) != 1) continue;
+    ++k;
+    d.usecovmat(g) = k;
+    d.covgp(k) = g;
+  }
+
+  for (k = 1; k <= numcov; ++k) {
+    const int g = d.covgp.get(k);
+    const std::int64_t count = members[static_cast<std::size_t>(g)];
+    if (count == 0) {
+      fail_with(format_message(
+          "Observation group \"{group}\" cannot be assigned a covariance matrix if it does not have any members.",
+          {{"group", d.obgnme.get(g).view()}}));
+    }
+    // A group never has more rows than nxrow, an int.
+    d.nobscov(k) = static_cast<int>(count);
+    d.covar(k).n = static_cast<int>(count);
+  }
+
+  if (numcov > 0 && d.isiminccalc != 0 && any_covariance_group_observed())
+    fail_with(std::string(kSimincWithCovariance));
+
+  // From here on the store holds squared weights. Rows never written hold
+  // zero, which squares to itself.
+  const long long written = static_cast<long long>(d.owght.stored());
+  for (long long row = 1; row <= d.nxrow && row <= written; ++row) {
+    const double w = d.owght.get(row);
+    d.owght(row) = w * w;
+  }
+}
 
 }  // namespace vcost

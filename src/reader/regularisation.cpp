@@ -1,7 +1,373 @@
+// "* regularisation" (VORNMODE 3) and "* pareto" (VORNMODE 4). In any other
+// mode neither section is looked at, even when the file holds one.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "reader/keyword_variables.h"
 #include "reader/sections.h"
+#include "text/fields.h"
+#include "text/fixed_text.h"
+#include "text/strings.h"
 
 namespace vcost {
 
-void read_regularisation_and_pareto(ReadContext& ctx) { (void)ctx; }
+namespace {
+
+// PHIMACCEPT may lie this far above PHIMLIM; the factor is a single-precision
+// constant, so the limit is 1.100000023841858, not 1.1.
+constexpr double kPhimacceptFactor = static_cast<double>(1.1F);
+
+// Removes the leading blanks of `s` in place.
+void shift_left(std::string& s) { s.erase(0, s.size() - trim_left(s).size()); }
+
+// Field j of `f` in lower case, compared as a whole word.
+bool word_is(const LineFields& f, int j, std::string_view word) {
+  std::string_view w = f[j];
+  if (w.size() != word.size()) return false;
+  for (std::size_t i = 0; i < w.size(); ++i) {
+    if (lower_ascii(w[i]) != word[i]) return false;
+  }
+  return true;
+}
+
+// ---- regularisation -------------------------------------------------------------
+
+// Line 1: PHIMLIM PHIMACCEPT [FRACPHIM] [MEMSAVE|NOMEMSAVE [NOCG|CG]], with
+// the keyword settings REG2MEASRAT and LAMBDA_FOR_REG anywhere on it.
+void read_regularisation_line1(ReadContext& ctx) {
+  VornData& d = ctx.d;
+  LineReader& in = ctx.in;
+  in.next_line();
+
+  d.reg2measrat = 0.0;
+  read_mrun_var(in, in.cline, "reg2measrat", "REG2MEASRAT", 1, d.reg2measrat);
+  if (d.reg2measrat >= 1.0) in.fail("REG2MEASRAT must be less than 1.0 at line {line} of file {file}.");
+
+  // Rounded to the nearest integer, halves away from zero: only values in
+  // (-0.5, 1.5) give 0 or 1, and nothing else needs to be converted.
+  double lambda = 0.0;
+  read_mrun_var(in, in.cline, "lambda_for_reg", "LAMBDA_FOR_REG", 1, lambda);
+  if (!(lambda > -0.5 && lambda < 1.5)) in.fail("LAMBDA_FOR_REG must be set to 0 or 1 at line {line} of file {file}.");
+  d.lambdareg = lambda >= 0.5 ? 1 : 0;
+  if (d.lambdareg == 1) {
+    if (d.lsqrmode == 0)
+      fail_with("As presently programmed, LAMBDA_FOR_REG cannot be set to 1 unless LSQRMODE is set to 1.");
+    if (d.reg2measrat > 0.0)
+      fail_with(
+          "If LAMBDA_FOR_REG is set to 1, then REG2MEASRAT must be set to 0 or ommitted from \"regularisation\" "
+          "section of VORN control file.");
+  }
+
+  const LineFields f(in.cline);
+  if (f.count() < 2) in.insufficient_entries();
+  d.phimlim = in.real_entry(f, 1);
+  d.phimaccept = in.real_entry(f, 2);
+
+  d.fracphim = -1.0E30;
+  int k = 3;  // the entry where MEMSAVE or NOMEMSAVE may stand
+  if (f.count() >= 3 && !word_is(f, 3, "memsave") && !word_is(f, 3, "nomemsave")) {
+    const double fracphim = in.real_entry(f, 3);
+    if (fracphim >= 1.0) in.fail("FRACPHIM must be less than one at line {line} of file {file}.");
+    if (fracphim > 0.0) d.fracphim = fracphim;
+    k = 4;
+    if (f.count() >= 4 && !word_is(f, 4, "memsave") && !word_is(f, 4, "nomemsave")) in.illegal_entry();
+  }
+  if (f.count() >= k) {
+    if (word_is(f, k, "memsave")) in.fail("VORN_MX does not support \"memsave\" at line {line} of file {file}.");
+    d.memsave = 0;
+    if (f.count() >= k + 1) {
+      if (word_is(f, k + 1, "cg"))
+        in.fail("Use of the CG solver is no longer supported by VORN: error occurs at line {line} of file {file}.");
+      if (!word_is(f, k + 1, "nocg")) in.illegal_entry();
+    }
+  }
+
+  if (d.phimlim <= 0.0 || d.phimaccept <= 0.0)
+    in.fail("PHIMLIM and PHIMACCEPT must be positive on line {line} of file {file}.");
+  if (d.phimaccept <= d.phimlim || d.phimaccept > kPhimacceptFactor * d.phimlim)
+    in.fail("PHIMACCEPT must be slightly greater (no more than 5 percent) than PHIMLIM at line {line} of file {file}.");
+}
+
+// Line 2: WFINIT WFMIN WFMAX [linreg|nonlinreg|continue|nocontinue]...
+void read_regularisation_line2(ReadContext& ctx) {
+  VornData& d = ctx.d;
+  LineReader& in = ctx.in;
+  in.next_line();
+  const LineFields f(in.cline);
+  if (f.count() < 3) in.insufficient_entries();
+  d.wfinit = in.real_entry(f, 1);
+  d.wfmin = in.real_entry(f, 2);
+  d.wfmax = in.real_entry(f, 3);
+  d.linreg = 0;
+  d.regcontinue = 0;
+  for (int j = 4; j <= 5 && j <= f.count(); ++j) {
+    if (word_is(f, j, "linreg")) {
+      d.linreg = 1;
+    } else if (word_is(f, j, "nonlinreg")) {
+      d.linreg = 0;
+    } else if (word_is(f, j, "continue")) {
+      d.regcontinue = 1;
+    } else if (word_is(f, j, "nocontinue")) {
+      d.regcontinue = 0;
+    } else {
+      in.illegal_entry();
+    }
+  }
+}
+
+// Line 3: WFFAC WFTOL [IREGADJ [NOPTREGADJ REGWEIGHTRAT [REGSINGTHRESH]]].
+void read_regularisation_line3(ReadContext& ctx) {
+  VornData& d = ctx.d;
+  LineReader& in = ctx.in;
+  in.next_line();
+  const LineFields f(in.cline);
+  if (f.count() < 2) in.insufficient_entries();
+  d.wffac = in.real_entry(f, 1);
+  d.wftol = in.real_entry(f, 2);
+  d.iregadj = 0;
+  if (f.count() < 3) return;
+  d.iregadj = in.int_entry(f, 3);
+  if (d.iregadj < 0 || d.iregadj > 5) in.fail("IREGADJ must be 0, 1, 2, 3, 4 or 5 at line {line} of file {file}.");
+  if (d.iregadj < 4) return;
+
+  constexpr std::string_view kFourNeedsTwo =
+      "If IREGADJ is set to 4, two entries must follow its value on line {line} of file {file}.";
+  constexpr std::string_view kFiveNeedsThree =
+      "If IREGADJ is set to 5, three entries must follow its value on line {line} of file {file}.";
+  if (f.count() < 5) in.fail(d.iregadj == 4 ? kFourNeedsTwo : kFiveNeedsThree);
+  d.noptregadj = in.int_entry(f, 4);
+  if (d.noptregadj <= 0) in.fail("NOPTREGADJ must be greater than zero at line {line} of file {file}.");
+  d.regweightrat = in.real_entry(f, 5);
+  if (!(std::fabs(d.regweightrat) >= 1.0))
+    fail_with("Illegal value supplied for REGWEIGHTRAT regularisation control variable.");
+  if (d.iregadj != 5) return;
+
+  if (f.count() < 6) in.fail(kFiveNeedsThree);
+  d.regsingthresh = in.real_entry(f, 6);
+  if (d.regsingthresh <= 0.0 || d.regsingthresh >= 1.0)
+    in.fail("Illegal value supplied for REGSINGTHRESH at line {line} of file {file}.");
+  d.regweightrat = std::fabs(d.regweightrat);
+}
+
+void read_regularisation(ReadContext& ctx) {
+  require_header(ctx.in, "* regularisation");
+  read_regularisation_line1(ctx);
+  read_regularisation_line2(ctx);
+  read_regularisation_line3(ctx);
+}
+
+// ---- pareto ----------------------------------------------------------------------
+
+// Derivative increment switching cannot go with Pareto mode: no group with
+// an adjustable member may use "switch" or "switch_5".
+void check_pareto_derivatives(const VornData& d) {
+  std::vector<char> has_adjustable(static_cast<std::size_t>(d.npargp > 0 ? d.npargp : 0) + 1, 0);
+  for (int p = 1; p <= d.npar; ++p) {
+    const int g = d.ipargp.get(p);
+    if (d.itrans.get(p) >= 0 && g >= 1 && g <= d.npargp) has_adjustable[static_cast<std::size_t>(g)] = 1;
+  }
+  for (int g = 1; g <= d.npargp; ++g) {
+    if (!has_adjustable[static_cast<std::size_t>(g)]) continue;
+    const int code = d.forcen.get(g);
+    if (code != 1 && code != 4) continue;
+    const std::string group(d.pargnme.get(g).view());
+    fail_with(format_message(
+        "Parameter group \"{group}\" has a FORCEN setting of \"{forcen}\". Derivative increment switching is not "
+        "allowed when VORN is run in PARETO mode.",
+        {{"group", group}, {"forcen", code == 1 ? "switch" : "switch_5"}}));
+  }
+}
+
+// The name of an observation or prior-information item as the Pareto lines
+// give it: its first 25 characters with blanks restored, left-justified; the
+// first 20 of them are compared.
+std::string item_name(std::string_view entry) {
+  std::string item(entry.substr(0, std::min<std::size_t>(entry.size(), 25)));
+  remchar(item, kProtectedBlank);
+  shift_left(item);
+  item.resize(cut_to(item, 20).size());
+  return item;
+}
+
+// Finds observation and prior-information items by name, first match in
+// row order: the observations through their index, then the labels of the
+// prior information, indexed only when an item is not an observation.
+class ItemFinder {
+ public:
+  explicit ItemFinder(const ReadContext& ctx) : ctx_(ctx) {}
+
+  // Row of the item named by `entry`; fails when there is none.
+  int find(std::string_view entry) {
+    const VornData& d = ctx_.d;
+    const std::string item = item_name(entry);
+    auto it = d.obs_index.find(item);
+    if (it != d.obs_index.end() && it->second >= 1 && it->second <= d.nobs) return it->second;
+    if (!labels_built_) {
+      for (int row = d.nobs + 1; row <= d.nxrow; ++row) labels_.try_emplace(d.aobs.get(row).str(), row);
+      labels_built_ = true;
+    }
+    it = labels_.find(item);
+    if (it == labels_.end())
+      ctx_.in.fail("Unknown observation/prior information item \"{item}\" at line {line} of file {file}.",
+                   {{"item", item}});
+    return it->second;
+  }
+
+ private:
+  const ReadContext& ctx_;
+  NameIndex labels_;
+  bool labels_built_ = false;
+};
+
+// Line 1: the observation group whose weights are varied.
+void read_pareto_group(ReadContext& ctx) {
+  VornData& d = ctx.d;
+  LineReader& in = ctx.in;
+  in.next_line();
+  std::string line = in.cline;
+  spacesub(line);
+  shift_left(line);
+  if (!line.empty() && (line.front() == '"' || line.front() == '\'')) line.erase(0, 1);
+  line.resize(trimmed_length(line));
+  if (!line.empty() && (line.back() == '"' || line.back() == '\'')) line.pop_back();
+  lowcas(line);
+  line.resize(std::min<std::size_t>(line.size(), 20));
+  remchar(line, kProtectedBlank);
+  shift_left(line);
+  const std::string group(cut_to(line, 12));
+
+  auto it = d.obsgp_index.find(group);
+  if (it == d.obsgp_index.end())
+    in.fail("Unknown observation group \"{group}\" at line {line} of file {file}.", {{"group", group}});
+  d.par_nobgnm = it->second;
+
+  bool member = false;
+  bool weighted = false;
+  for (int row = 1; row <= d.nxrow; ++row) {
+    if (d.nobgnm.get(row) != d.par_nobgnm) continue;
+    member = true;
+    if (d.owght.get(row) > 0.0) {
+      weighted = true;
+      break;
+    }
+  }
+  if (!member)
+    in.fail(
+        "Observation group \"{group}\" cited at line {line} of file {file} has no members. It must not be used for "
+        "Pareto weights adjustment.",
+        {{"group", group}});
+  if (d.covind.get(d.par_nobgnm) == 0 && !weighted)
+    in.fail(
+        "Observation group \"{group}\" cited at line {line} of file {file} has no non-zero-weighted members. It "
+        "must not be used for Pareto weights adjustment.",
+        {{"group", group}});
+}
+
+// Line 5 (alternative termination): ITEM above|below THRESHOLD NUM_ITER_THRESH.
+void read_pareto_alt_term(ReadContext& ctx, ItemFinder& items) {
+  VornData& d = ctx.d;
+  LineReader& in = ctx.in;
+  in.next_line();
+  std::string& line = in.cline;
+  spacesub(line);
+  for (char& c : line) {
+    if (c == '"' || c == '\'') c = ' ';
+  }
+  lowcas(line);
+  const LineFields f(line);
+  if (f.count() < 4) in.insufficient_entries();
+  d.nobs_term = items.find(f[1]);
+  if (f[2] == "above") {
+    d.n_above_below = 1;
+  } else if (f[2] == "below") {
+    d.n_above_below = -1;
+  } else {
+    in.illegal_entry();
+  }
+  d.obs_thresh = in.real_entry(f, 3);
+  d.num_iter_thresh = in.int_entry(f, 4);
+  if (d.num_iter_thresh < 1) in.illegal_entry();
+}
+
+// NOBS_REPORT, then (when above zero) one line holding the items to report.
+void read_pareto_report(ReadContext& ctx, ItemFinder& items) {
+  VornData& d = ctx.d;
+  LineReader& in = ctx.in;
+  in.next_line();
+  {
+    const LineFields f(in.cline);
+    if (f.count() < 1) in.insufficient_entries();
+    d.nobs_report = in.int_entry(f, 1);
+  }
+  if (d.nobs_report < 0) in.illegal_entry();
+  if (d.nobs_report == 0) return;
+
+  d.iobs_report.allocate(d.nobs_report);
+  in.next_line();
+  std::string& line = in.cline;
+  lowcas(line);
+  spacesub(line);
+  std::size_t done = 0;  // characters of the line already used
+  for (int k = 1; k <= d.nobs_report; ++k) {
+    const std::string_view rest = std::string_view(line).substr(done);
+    std::array<FieldPos, 1> pos{};
+    if (linspl(1, rest, pos) != 0) in.insufficient_entries();
+    d.iobs_report(k) = items.find(field_text(rest, pos[0]));
+    done += static_cast<std::size_t>(pos[0].right);
+  }
+}
+
+void read_pareto(ReadContext& ctx) {
+  VornData& d = ctx.d;
+  LineReader& in = ctx.in;
+  check_pareto_derivatives(d);
+  require_header(in, "* pareto");
+  read_pareto_group(ctx);
+
+  in.next_line();
+  {
+    const LineFields f(in.cline);
+    if (f.count() < 3) in.insufficient_entries();
+    d.par_wtfac_start = in.real_entry(f, 1);
+    d.par_wtfac_fin = in.real_entry(f, 2);
+    d.num_wtfac_inc = in.int_entry(f, 3);
+    if (d.par_wtfac_start < 0.0 || d.par_wtfac_fin < d.par_wtfac_start || d.num_wtfac_inc < 1) in.illegal_entry();
+  }
+
+  in.next_line();
+  {
+    const LineFields f(in.cline);
+    if (f.count() < 3) in.insufficient_entries();
+    d.num_iter_start = in.int_entry(f, 1);
+    d.num_iter_gen = in.int_entry(f, 2);
+    d.num_iter_fin = in.int_entry(f, 3);
+    if (d.num_iter_start < 0 || d.num_iter_fin < 0 || d.num_iter_gen < 1) in.illegal_entry();
+  }
+
+  in.next_line();
+  {
+    const LineFields f(in.cline);
+    if (f.count() < 1) in.insufficient_entries();
+    d.alt_term = in.int_entry(f, 1);
+    if (d.alt_term != 0 && d.alt_term != 1) in.illegal_entry();
+  }
+  ItemFinder items(ctx);
+  if (d.alt_term == 1) read_pareto_alt_term(ctx, items);
+  read_pareto_report(ctx, items);
+}
+
+}  // namespace
+
+void read_regularisation_and_pareto(ReadContext& ctx) {
+  if (ctx.d.vornmode == 3) {
+    read_regularisation(ctx);
+  } else if (ctx.d.vornmode == 4) {
+    read_pareto(ctx);
+  }
+}
 
 }  // namespace vcost
