@@ -170,11 +170,13 @@ void read_plain_form(ReadContext& ctx) {
 
 // ---- compressed form -----------------------------------------------------------
 
-// One free-format read from the control file; every line it takes is
-// counted. A read that fails or runs out of lines leaves with the section's
-// message.
+// One free-format read from the control file. The line counter goes up by
+// one per read, however many lines the read takes, as the inversion manager
+// counts them; the messages therefore say "on or near" a line. A read that
+// fails or runs out of lines leaves with the section's message.
 void free_read(LineReader& in, const std::vector<FreeItem>& items) {
-  const LineSource source = [&in](std::string_view& line) {
+  const long long counted = in.line_number() + 1;
+  const LineSource source = [&in, counted](std::string_view& line) {
     switch (in.read_raw()) {
       case LineReader::Raw::line:
         line = in.cline;
@@ -184,9 +186,12 @@ void free_read(LineReader& in, const std::vector<FreeItem>& items) {
       case LineReader::Raw::error:
         break;
     }
+    in.set_line_number(counted);
     in.fail(msg::kReadError);
   };
-  switch (free_format_read(source, items)) {
+  const FreeReadResult result = free_format_read(source, items);
+  in.set_line_number(counted);
+  switch (result) {
     case FreeReadResult::ok:
       return;
     case FreeReadResult::end_of_file:

@@ -256,6 +256,9 @@ TEST_F(PriorInformation, CompressedFormFailures) {
       {"pi1 3.0 1.0 regul\n1\n1 3 abc\n",
        "Error reading compressed prior information on or near line 4 of file case.vrn"},
       {"pi1 3.0 1.0 heads\n", "Unrecognised observation group (\"heads\") on line 2 of file case.vrn"},
+      // A read that runs over three lines counts as one line.
+      {"pi1\n3.0 1.0\n\nregul\n1\n4 3 1.0\n",
+       "Adjustable parameter index out of range at or near line 4 of file case.vrn."},
       {"pi1 3.0 1.0 regul\n2\n1 3 1.0\n",
        "Unexpected end encountered to file case.vrn while reading prior information."},
       {"pi1 3.0 1.0\n", "Unexpected end encountered to file case.vrn while reading prior information."},
