@@ -88,7 +88,7 @@ void read_observation_groups(VornData& d, LineReader& in) {
     for (std::size_t i = 0; i < name.size(); ++i) lower[i] = lower_ascii(name[i]);
     name = std::string_view(lower.data(), name.size());
     d.obgnme(g) = Name12(name);
-    d.obsgp_index.try_emplace(std::string(name), static_cast<int>(g));
+    d.obsgp_index.insert(d.obgnme, static_cast<int>(g));
     d.covind(g) = 0;
 
     if (f.count() >= 2) {
@@ -139,10 +139,9 @@ void read_observation_lines(VornData& d, LineReader& in) {
     d.owght(i) = in.real_entry(f, 3);
     // Group names are at most 12 characters, so a longer word finds nothing.
     const std::string_view group = cut_to(f[4], kObsNameWidth);
-    const auto it = d.obsgp_index.find(group);
-    if (it == d.obsgp_index.end())
-      in.fail("Unknown observation group \"{group}\" at line {line} of file {file}.", {{"group", group}});
-    d.nobgnm(i) = it->second;
+    const int g = d.obsgp_index.find(d.obgnme, group);
+    if (g == 0) in.fail("Unknown observation group \"{group}\" at line {line} of file {file}.", {{"group", group}});
+    d.nobgnm(i) = g;
     if (d.iobsexternal == 1) {
       double sd = 0.0;
       if (f.count() < 5 || numrd_real(f.line(), f.pos(5), sd) != 0)
@@ -150,7 +149,6 @@ void read_observation_lines(VornData& d, LineReader& in) {
       if (sd < 0.0) in.fail("Negative observation standard deviation supplied at line {line} of file {file}.");
       d.obssd(i) = sd;
     }
-    d.obs_index.try_emplace(std::string(name), static_cast<int>(i));
   }
 }
 
