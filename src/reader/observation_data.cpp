@@ -75,11 +75,12 @@ void read_observation_groups(VornData& d, LineReader& in) {
   std::string window;
   window.reserve(kKeywordWindow + 1);
   long long with_target = 0;
+  LineFields f;  // reused from line to line
   for (long long g = 1; g <= d.nobsgp; ++g) {
     in.next_line();
     if (take_regulgroup_keyword(in.cline, window)) d.regulgroup(g) = 1;
     spacesub(in.cline);  // the line keeps its case: a file name is used as written
-    const LineFields f(in.cline);
+    f.split(in.cline);
     // A line that spacesub leaves blank (only quotes) names no group at all.
     if (f.count() < 1) in.insufficient_entries();
 
@@ -128,10 +129,11 @@ void read_observation_groups(VornData& d, LineReader& in) {
 // NOBS observation lines from `in`, the control file or the observation data
 // file; messages name whichever file `in` reads.
 void read_observation_lines(VornData& d, LineReader& in) {
+  LineFields f;  // reused from line to line
   for (long long i = 1; i <= d.nobs; ++i) {
     in.next_line();
     lowcas(in.cline);
-    const LineFields f(in.cline);
+    f.split(in.cline);
     if (f.count() < 4) in.insufficient_entries();
     const std::string_view name = cut_to(f[1], kObsNameWidth);
     d.aobs(i) = Name20(name);
