@@ -44,14 +44,50 @@ inline std::uint64_t table_seed() {
 
 namespace detail {
 
-struct FreeDeleter {
-  void operator()(void* p) const noexcept { std::free(p); }
+// A block of bytes for the store's arrays. A large block gets mapped pages of
+// its own: it grows by remapping them (never a copy, never two blocks at
+// once), and pages not yet written are not resident. Small blocks come from
+// the C library.
+class RawBlock {
+ public:
+  RawBlock() = default;
+  RawBlock(const RawBlock&) = delete;
+  RawBlock& operator=(const RawBlock&) = delete;
+  RawBlock(RawBlock&& o) noexcept
+      : p_(std::exchange(o.p_, nullptr)), cap_(std::exchange(o.cap_, 0)), mapped_(std::exchange(o.mapped_, false)) {}
+  RawBlock& operator=(RawBlock&& o) noexcept {
+    if (this != &o) {
+      reset();
+      p_ = std::exchange(o.p_, nullptr);
+      cap_ = std::exchange(o.cap_, 0);
+      mapped_ = std::exchange(o.mapped_, false);
+    }
+    return *this;
+  }
+  ~RawBlock() { reset(); }
+
+  void* data() const { return p_; }
+  std::size_t capacity() const { return cap_; }
+  bool mapped() const { return mapped_; }
+
+  // Grows to at least `bytes`, keeping the first `keep` bytes; throws
+  // std::bad_alloc when the memory cannot be had.
+  void grow(std::size_t bytes, std::size_t keep);
+  // Makes the pages of bytes [from, to) resident before they are written, in
+  // one call instead of a page fault per page (mapped blocks only; a hint).
+  void prefault(std::size_t from, std::size_t to) const;
+  void reset() noexcept;
+
+ private:
+  void* p_ = nullptr;
+  std::size_t cap_ = 0;
+  bool mapped_ = false;
 };
 
-// Contiguous storage of trivially copyable elements that grows through
-// realloc: the C library moves a large block by remapping its pages instead of
-// copying them, and capacity not yet written is never touched, so growing
-// costs neither a second copy of the data nor memory beyond what is written.
+// Contiguous storage of trivially copyable elements. Growing doubles the
+// capacity (appending stays linear) without copying a large block, and the
+// pages of a large block are made ready a chunk at a time ahead of the
+// writes: at most one chunk beyond what is written becomes resident.
 template <class T>
 class TrivialBuffer {
   static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
@@ -60,7 +96,10 @@ class TrivialBuffer {
   TrivialBuffer() = default;
   TrivialBuffer(const TrivialBuffer& o) { assign_from(o); }
   TrivialBuffer(TrivialBuffer&& o) noexcept
-      : p_(std::move(o.p_)), size_(std::exchange(o.size_, 0)), cap_(std::exchange(o.cap_, 0)) {}
+      : block_(std::move(o.block_)),
+        size_(std::exchange(o.size_, 0)),
+        ready_(std::exchange(o.ready_, 0)),
+        populated_(std::exchange(o.populated_, 0)) {}
   TrivialBuffer& operator=(const TrivialBuffer& o) {
     if (this != &o) {
       size_ = 0;
@@ -69,17 +108,19 @@ class TrivialBuffer {
     return *this;
   }
   TrivialBuffer& operator=(TrivialBuffer&& o) noexcept {
-    p_ = std::move(o.p_);
+    block_ = std::move(o.block_);
     size_ = std::exchange(o.size_, 0);
-    cap_ = std::exchange(o.cap_, 0);
+    ready_ = std::exchange(o.ready_, 0);
+    populated_ = std::exchange(o.populated_, 0);
     return *this;
   }
   ~TrivialBuffer() = default;
 
   std::size_t size() const { return size_; }
-  T& operator[](std::size_t k) { return p_.get()[k]; }
-  const T& operator[](std::size_t k) const { return p_.get()[k]; }
-  const T* data() const { return p_.get(); }
+  T& operator[](std::size_t k) { return data()[k]; }
+  const T& operator[](std::size_t k) const { return data()[k]; }
+  T* data() { return static_cast<T*>(block_.data()); }
+  const T* data() const { return static_cast<const T*>(block_.data()); }
 
   void clear() { size_ = 0; }
 
@@ -89,36 +130,49 @@ class TrivialBuffer {
       size_ = n;
       return;
     }
-    if (n > cap_) grow(n);
-    std::uninitialized_fill(p_.get() + size_, p_.get() + n, fill);
+    if (n > ready_) prepare(n);
+    std::uninitialized_fill(data() + size_, data() + n, fill);
     size_ = n;
   }
 
   void push_back(const T& v) { resize(size_ + 1, v); }
 
  private:
+  static constexpr std::size_t kMax = static_cast<std::size_t>(PTRDIFF_MAX) / sizeof(T);
+  static constexpr std::size_t kPrefaultChunk = std::size_t{1} << 18;
+
   void assign_from(const TrivialBuffer& o) {
     if (o.size_ == 0) return;
-    if (o.size_ > cap_) grow(o.size_);
-    std::memcpy(static_cast<void*>(p_.get()), o.p_.get(), o.size_ * sizeof(T));
+    if (o.size_ > ready_) prepare(o.size_);
+    std::memcpy(static_cast<void*>(data()), o.data(), o.size_ * sizeof(T));
     size_ = o.size_;
   }
 
-  // Capacity for at least n elements, doubling so that appending stays linear.
-  void grow(std::size_t n) {
-    constexpr std::size_t kMax = static_cast<std::size_t>(PTRDIFF_MAX) / sizeof(T);
-    if (n > kMax) throw std::bad_alloc();
-    const std::size_t cap = std::max({n, cap_ > kMax / 2 ? kMax : cap_ * 2, std::size_t{16}});
-    void* q = std::realloc(p_.get(), cap * sizeof(T));
-    if (q == nullptr) throw std::bad_alloc();
-    static_cast<void>(p_.release());  // realloc has taken over (or freed) the old block
-    p_.reset(static_cast<T*>(q));
-    cap_ = cap;
+  // Room for n elements: capacity, and for a mapped block its pages.
+  void prepare(std::size_t n) {
+    std::size_t cap = block_.capacity() / sizeof(T);
+    if (n > cap) {
+      if (n > kMax) throw std::bad_alloc();
+      cap = std::max({n, cap > kMax / 2 ? kMax : cap * 2, std::size_t{16}});
+      block_.grow(cap * sizeof(T), size_ * sizeof(T));
+      cap = block_.capacity() / sizeof(T);
+    }
+    if (!block_.mapped()) {
+      ready_ = cap;
+      return;
+    }
+    if (n > populated_) {
+      const std::size_t upto = std::min(cap, n + kPrefaultChunk / sizeof(T));
+      block_.prefault(std::max(populated_, size_) * sizeof(T), upto * sizeof(T));
+      populated_ = upto;
+    }
+    ready_ = populated_;
   }
 
-  std::unique_ptr<T, FreeDeleter> p_;
+  RawBlock block_;
   std::size_t size_ = 0;
-  std::size_t cap_ = 0;
+  std::size_t ready_ = 0;      // elements that can be written without preparing
+  std::size_t populated_ = 0;  // elements whose pages were made ready
 };
 
 }  // namespace detail
