@@ -41,6 +41,9 @@ class ParameterDataReader {
 
   void read() {
     for (int i = 1; i <= d_.npar; ++i) read_until_parameter_line(i);
+    // Parameters are looked up by name only from here on; indexing them in
+    // one pass is much faster than one by one between the lines.
+    d_.par_index.insert_all(d_.apar, d_.npar);
     if (second_phase_needed()) read_second_phase();
     check_counts();
     count_adjustable_parameters();
@@ -77,7 +80,6 @@ class ParameterDataReader {
   void read_parameter_line(int i, std::string_view word) {
     const LineFields& f = fields_;
     d_.apar(i).assign(f[1]);
-    d_.par_index.insert(d_.apar, i);
 
     int itrans = 0;
     if (word == "log") {

@@ -134,6 +134,38 @@ TEST(NameIndexTest, ManyNamesMatchAReferenceMap) {
   EXPECT_EQ(index.find(names, "obs_120001"), 0);
 }
 
+TEST(NameIndexTest, OneByOneAndAllAtOnceAgree) {
+  Array<Name12> names;
+  names.allocate(50'000);
+  for (int i = 1; i <= 50'000; ++i) names(i).assign("p" + std::to_string(i % 30'000));
+  NameIndex one, all;
+  for (int i = 1; i <= 50'000; ++i) one.insert(names, i);
+  all.insert(names, 1);  // a table already in use
+  all.insert_all(names, 50'000);
+  EXPECT_EQ(all.size(), one.size());
+  for (int k = 0; k < 30'000; ++k) {
+    const std::string name = "p" + std::to_string(k);
+    ASSERT_EQ(all.find(names, name), k == 0 ? 30'000 : k) << name;
+    ASSERT_EQ(one.find(names, name), k == 0 ? 30'000 : k) << name;
+  }
+}
+
+TEST(NameIndexTest, IndicesBeyondTwentyFourBits) {
+  // The slots stop carrying hash bits once an index needs them.
+  auto name_of = [](int i) { return std::string_view(i == 1 ? "one" : i == 2 ? "two" : i == 3 ? "dup" : "dup"); };
+  NameIndex index;
+  index.insert(1, name_of);
+  index.insert(2, name_of);
+  EXPECT_EQ(index.insert(20'000'000, name_of), 20'000'000);
+  EXPECT_EQ(index.insert(30'000'000, name_of), 20'000'000) << "first wins";
+  for (int k = 0; k < 40; ++k) index.insert(3, name_of);
+  EXPECT_EQ(index.find("one", name_of), 1);
+  EXPECT_EQ(index.find("two", name_of), 2);
+  EXPECT_EQ(index.find("dup", name_of), 20'000'000);
+  EXPECT_EQ(index.find("three", name_of), 0);
+  EXPECT_EQ(index.size(), 3U);
+}
+
 TEST(NameIndexTest, NamesFromAnyList) {
   const std::string list[] = {"", "one", "two", "one"};  // index 0 unused
   auto name_of = [&](int i) { return std::string_view(list[i]); };
