@@ -89,7 +89,6 @@ void read_observation_groups(VornData& d, LineReader& in) {
     for (std::size_t i = 0; i < name.size(); ++i) lower[i] = lower_ascii(name[i]);
     name = std::string_view(lower.data(), name.size());
     d.obgnme(g) = Name12(name);
-    d.obsgp_index.insert(d.obgnme, static_cast<int>(g));
     d.covind(g) = 0;
 
     if (f.count() >= 2) {
@@ -113,6 +112,9 @@ void read_observation_groups(VornData& d, LineReader& in) {
     }
   }
 
+  // Groups are looked up by name only from the observation lines on.
+  d.obsgp_index.insert_all(d.obgnme, d.nobsgp);
+
   if (with_target == 0) return;
   for (long long g = 1; g <= d.nobsgp; ++g) {
     if (!is_regularisation_group(d, g) && d.gtarg.get(g) < kTargetGiven)
@@ -130,6 +132,7 @@ void read_observation_groups(VornData& d, LineReader& in) {
 // file; messages name whichever file `in` reads.
 void read_observation_lines(VornData& d, LineReader& in) {
   LineFields f;  // reused from line to line
+  int last_group = 0;
   for (long long i = 1; i <= d.nobs; ++i) {
     in.next_line();
     lowcas(in.cline);
@@ -141,8 +144,13 @@ void read_observation_lines(VornData& d, LineReader& in) {
     d.owght(i) = in.real_entry(f, 3);
     // Group names are at most 12 characters, so a longer word finds nothing.
     const std::string_view group = cut_to(f[4], kObsNameWidth);
-    const int g = d.obsgp_index.find(d.obgnme, group);
-    if (g == 0) in.fail("Unknown observation group \"{group}\" at line {line} of file {file}.", {{"group", group}});
+    // Observations mostly come group by group: the last group found is tried first.
+    int g = last_group;
+    if (g == 0 || d.obgnme.get(g).view() != group) {
+      g = d.obsgp_index.find(d.obgnme, group);
+      if (g == 0) in.fail("Unknown observation group \"{group}\" at line {line} of file {file}.", {{"group", group}});
+      last_group = g;
+    }
     d.nobgnm(i) = g;
     if (d.iobsexternal == 1) {
       double sd = 0.0;
