@@ -69,7 +69,23 @@ generate "tied" tied "$scale"
 generate "equations" equations "$scale"
 generate "longcomment" longcomment 1
 
+# For each adversarial shape, a regular file of about the same size: the
+# shape's time per MB is compared with it, so that the start-up cost of a
+# small file counts the same on both sides.
+shapes=(obsgroups tied equations longcomment)
+regular_bytes=$(stat -c %s "$out/regular.vrn")
+for n in "${shapes[@]}"; do
+  s=$(awk -v a="$(stat -c %s "$out/$n.vrn")" -v b="$regular_bytes" -v s="$scale" 'BEGIN{printf "%.6f", s * a / b}')
+  f="$out/regular_as_$n.vrn"
+  if [ ! -f "$f" ] || [ "$(cat "$f.scale" 2>/dev/null)" != "$s" ] || [ bench/generate.py -nt "$f" ]; then
+    python3 bench/generate.py "$f.tmp" --shape regular --scale "$s" --seed 1
+    mv "$f.tmp" "$f"
+    echo "$s" > "$f.scale"
+  fi
+done
+
 names=(regular_small regular obsgroups tied equations longcomment)
+for n in "${shapes[@]}"; do names+=("regular_as_$n"); done
 for n in "${names[@]}"; do
   if ! (cd "$out" && "$bin" "$n" 10 8 0.5) | grep -q "Estimated cost"; then
     echo "vcost_mx did not read $out/$n.vrn through:" >&2
@@ -79,7 +95,7 @@ for n in "${names[@]}"; do
 done
 
 echo "vcost_mx against mawk '{n+=NF}' on the same file (best of $runs runs; wall and CPU seconds):"
-printf "%-14s %8s %16s %16s %7s %6s %9s %7s %8s\n" file MB "vcost wall/cpu" "mawk wall/cpu" "ratio" "cpu" "peak MB" "mem" "ms/MB"
+printf "%-24s %8s %16s %16s %7s %6s %9s %7s %8s\n" file MB "vcost wall/cpu" "mawk wall/cpu" "ratio" "cpu" "peak MB" "mem" "ms/MB"
 declare -A wall mwall size rss
 for n in "${names[@]}"; do
   f="$out/$n.vrn"
@@ -92,7 +108,7 @@ for n in "${names[@]}"; do
   rss[$n]=$rv
   awk -v n="$n" -v b="$bytes" -v tv="$tv" -v cv="$cv" -v ta="$ta" -v ca="$ca" -v rv="$rv" 'BEGIN{
     mb = b / 1048576
-    printf "%-14s %8.1f %7.3f / %6.2f %7.3f / %6.2f %7.2f %6.2f %9.1f %7.2f %8.2f\n",
+    printf "%-24s %8.1f %7.3f / %6.2f %7.3f / %6.2f %7.2f %6.2f %9.1f %7.2f %8.2f\n",
       n, mb, tv, cv, ta, ca, (ta > 0 ? tv / ta : 0), (ca > 0 ? cv / ca : 0), rv / 1024, rv * 1024 / b, tv * 1000 / mb }'
 done
 
@@ -107,11 +123,13 @@ ts=$(awk -v a="${wall[regular_small]}" -v b="${wall[regular]}" 'BEGIN{printf "%.
 ms=$(awk -v a="${rss[regular_small]}" -v b="${rss[regular]}" 'BEGIN{printf "%.1f", b / a}')
 echo "  scale $small -> $scale, regular file:   time x$ts, memory x$ms (linear is x10; target <= 11) $(verdict "$ts" 11) $(verdict "$ms" 11)"
 per_mb_regular=$(awk -v t="${wall[regular]}" -v b="${size[regular]}" 'BEGIN{print t / b}')
-for n in obsgroups tied equations longcomment; do
-  x=$(awk -v t="${wall[$n]}" -v b="${size[$n]}" -v r="$per_mb_regular" 'BEGIN{printf "%.2f", (t / b) / r}')
-  printf "  %-12s time per MB / regular's: %5s (target <= 3) %s\n" "$n" "$x" "$(verdict "$x" 3)"
+for n in "${shapes[@]}"; do
+  x=$(awk -v t="${wall[$n]}" -v b="${size[$n]}" -v t2="${wall[regular_as_$n]}" -v b2="${size[regular_as_$n]}" \
+    'BEGIN{printf "%.2f", (t / b) / (t2 / b2)}')
+  y=$(awk -v t="${wall[$n]}" -v b="${size[$n]}" -v r="$per_mb_regular" 'BEGIN{printf "%.2f", (t / b) / r}')
+  printf "  %-12s time per MB / a regular file's of its size: %5s (target <= 3) %s; / the scale-%s file's: %s\n" \
+    "$n" "$x" "$(verdict "$x" 3)" "$scale" "$y"
 done
-
 echo
 echo "What the tool printed for the scale-$scale regular file:"
 (cd "$out" && "$bin" regular 10 8 0.5)
