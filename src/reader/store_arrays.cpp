@@ -7,8 +7,19 @@ namespace vcost::detail {
 namespace {
 
 constexpr std::size_t kPage = 4096;
-// Blocks from this size on get pages of their own.
+// Blocks from this size on get pages of their own. Under AddressSanitizer
+// every block comes from the C library, whose blocks it guards.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::size_t kMapFrom = SIZE_MAX;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr std::size_t kMapFrom = SIZE_MAX;
+#else
 constexpr std::size_t kMapFrom = std::size_t{1} << 20;
+#endif
+#else
+constexpr std::size_t kMapFrom = std::size_t{1} << 20;
+#endif
 
 }  // namespace
 
