@@ -139,7 +139,7 @@ class TrivialBuffer {
 
  private:
   static constexpr std::size_t kMax = static_cast<std::size_t>(PTRDIFF_MAX) / sizeof(T);
-  static constexpr std::size_t kPrefaultChunk = std::size_t{1} << 18;
+  static constexpr std::size_t kPrefaultChunk = std::size_t{1} << 16;
 
   void assign_from(const TrivialBuffer& o) {
     if (o.size_ == 0) return;
