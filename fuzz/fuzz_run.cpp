@@ -50,6 +50,7 @@ constexpr std::array<std::string_view, 6> kGates = {
 constexpr std::string_view kArgsPrefix{"\0args ", 6};
 
 std::string g_out;  // the output under check, shown when a check fails
+std::string g_dir;  // the folder the runs work in, removed at exit
 
 void check(bool ok, const char* what) {
   if (!ok) {
@@ -196,10 +197,18 @@ void check_report(const std::vector<std::string_view>& l) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  char tmpl[] = "/tmp/vcost_fuzz_XXXXXX";
-  const char* dir = mkdtemp(tmpl);
+  // A memory-backed folder where there is one: every input is written out.
+  char shm[] = "/dev/shm/vcost_fuzz_XXXXXX";
+  char tmp[] = "/tmp/vcost_fuzz_XXXXXX";
+  const char* dir = mkdtemp(shm);
+  if (dir == nullptr) dir = mkdtemp(tmp);
   // The run opens only names relative to this folder.
   if (dir == nullptr || chdir(dir) != 0) std::abort();
+  g_dir = dir;
+  std::atexit([] {
+    (void)unlink((g_dir + "/case.vrn").c_str());
+    (void)rmdir(g_dir.c_str());
+  });
   return 0;
 }
 
