@@ -5,40 +5,15 @@
 #include <cmath>
 #include <functional>
 #include <limits>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "reader_test_support.h"
 
 namespace vcost {
 namespace {
 
-// A reader that only supplies {line} (7) and {file} (case.vrn) to messages.
-struct MessageSource {
-  LineReader in;
-  MessageSource() {
-    in.set_display_name("case.vrn");
-    in.set_line_number(7);
-  }
-};
-
-std::string failure_of(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const ReadFailure& e) {
-    return e.message;
-  }
-  return {};
-}
-
-// The blank-separated entries of a line, to compare what is left of a line
-// whatever way an entry was taken out.
-std::vector<std::string> entries(const std::string& line) {
-  std::istringstream ss(line);
-  std::vector<std::string> out;
-  for (std::string w; ss >> w;) out.push_back(w);
-  return out;
-}
-using Entries = std::vector<std::string>;
+using namespace testing_support;
 
 struct RealCase {
   std::string line;

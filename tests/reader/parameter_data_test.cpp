@@ -4,9 +4,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "reader/read_context.h"
-#include "reader/sections.h"
-#include "reader/vorndata.h"
+#include "reader_test_support.h"
 
 namespace vcost {
 namespace {
@@ -61,16 +59,7 @@ void declare(VornData& d) {
 // failure message, empty on success.
 std::string read_data(VornData& d, const std::string& text) {
   declare(d);
-  LineReader in;
-  in.set_display_name("case.vrn");
-  in.open_text(text);
-  ReadContext ctx{d, in};
-  try {
-    read_parameter_data(ctx);
-  } catch (const ReadFailure& f) {
-    return f.message;
-  }
-  return {};
+  return testing_support::run_section(read_parameter_data, d, text);
 }
 
 TEST(ParameterData, ParameterLineFields) {

@@ -3,9 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "reader/read_context.h"
-#include "reader/sections.h"
-#include "reader/vorndata.h"
+#include "reader_test_support.h"
 
 namespace vcost {
 namespace {
@@ -57,16 +55,8 @@ class PriorInformation : public ::testing::Test {
     d.nprior = nprior;
     d.nxrow = d.nobs + nprior;
     d.x.allocate(d.nxrow, d.nespar);
-    in.open_text("* prior information\n" + lines);
-    in.set_line_number(0);
-    in.set_display_name("case.vrn");
     ReadContext ctx{d, in, compressed};
-    try {
-      read_prior_information(ctx);
-    } catch (const ReadFailure& f) {
-      return f.message;
-    }
-    return "";
+    return testing_support::run_section(read_prior_information, ctx, "* prior information\n" + lines);
   }
 };
 
@@ -194,20 +184,14 @@ TEST_F(PriorInformation, LineNumbersCountEveryLine) {
 
 TEST_F(PriorInformation, MissingHeaderAndNoPriorInformation) {
   d.nprior = 0;
-  in.open_text("* regularisation\n");
   ReadContext ctx{d, in, false};
-  EXPECT_NO_THROW(read_prior_information(ctx)) << "NPRIOR 0: the section is not sought";
+  EXPECT_EQ(testing_support::run_section(read_prior_information, ctx, "* regularisation\n"), "")
+      << "NPRIOR 0: the section is not sought";
   EXPECT_EQ(in.line_number(), 0);
 
   d.nprior = 1;
-  in.open_text("* regularisation\n");
-  in.set_display_name("case.vrn");
-  try {
-    read_prior_information(ctx);
-    FAIL() << "no failure";
-  } catch (const ReadFailure& f) {
-    EXPECT_EQ(f.message, "Cannot find \"prior information\" section header in VORN control file case.vrn.");
-  }
+  EXPECT_EQ(testing_support::run_section(read_prior_information, ctx, "* regularisation\n"),
+            "Cannot find \"prior information\" section header in VORN control file case.vrn.");
 }
 
 TEST_F(PriorInformation, CompressedForm) {
