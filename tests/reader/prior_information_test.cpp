@@ -60,29 +60,19 @@ class PriorInformation : public ::testing::Test {
   }
 };
 
-TEST_F(PriorInformation, PlainEquationFillsItsRow) {
-  ASSERT_EQ(read("pi1 1.0 * par1 + 2.0 * log(par2) = 3.0 1.0 regul\n", 1), "");
-  EXPECT_EQ(d.aobs.get(3).view(), "pi1");
-  EXPECT_EQ(d.x.get(3, 1), 1.0);
-  EXPECT_EQ(d.x.get(3, 2), 2.0);
-  EXPECT_EQ(d.x.get(3, 3), 0.0);
-  EXPECT_EQ(d.oval.get(3), 3.0);
-  EXPECT_EQ(d.owght.get(3), 1.0);
-  EXPECT_EQ(d.nobgnm.get(3), 2);
-}
-
 TEST_F(PriorInformation, PlainFormColumnsSkipFixedAndTiedParameters) {
   ASSERT_EQ(read("pi1 4.0 * longparamnam = 0 1\n", 1), "");
   EXPECT_EQ(d.x.get(3, 3), 4.0) << "longparamnam is the third adjustable parameter";
   EXPECT_EQ(d.x.nonzero_cells(), 1U);
 }
 
-TEST_F(PriorInformation, PlainFormLayoutVariants) {
+TEST_F(PriorInformation, PlainEquationFillsItsRowInAnyLayout) {
   struct Case {
     std::string text;
     const char* why;
   };
   const std::vector<Case> cases{
+      {"pi1 1.0 * par1 + 2.0 * log(par2) = 3.0 1.0 regul\n", "one line"},
       {"pi1 1.0 * par1 +\n& 2.0 * log(par2) = 3.0 1.0 regul\n", "continued after a plus on an & line"},
       {"pi1 1.0 * par1\n + 2.0 * log(par2)\n = 3.0\n 1.0 regul\n", "continued anywhere"},
       {"# note\nPI1 1.0 * PAR1 + 2.0 * LOG(PAR2) = 3.0 1.0 REGUL\n", "upper case, comment line"},
@@ -96,6 +86,7 @@ TEST_F(PriorInformation, PlainFormLayoutVariants) {
     EXPECT_EQ(d.aobs.get(3).view(), "pi1");
     EXPECT_EQ(d.x.get(3, 1), 1.0);
     EXPECT_EQ(d.x.get(3, 2), 2.0);
+    EXPECT_EQ(d.x.get(3, 3), 0.0);
     EXPECT_EQ(d.oval.get(3), 3.0);
     EXPECT_EQ(d.owght.get(3), 1.0);
     EXPECT_EQ(d.nobgnm.get(3), 2);
