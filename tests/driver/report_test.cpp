@@ -367,7 +367,7 @@ const std::string kMklWarning =
     "\n";
 
 // The whole report of a large-problem case (always_2 parameters, NOPTMAX 2,
-// 1000 agents): the two costs, the warnings, then the specifications of
+// 1000 agents): the two costs, the warnings, then the figures of
 // `parameters` adjustable parameters and `fill_idle` agents idle in a fill.
 std::string large_problem_report(const std::string& cost_without, const std::string& cost_with,
                                  const std::string& warnings, int parameters, int fill_idle) {
