@@ -1,10 +1,16 @@
 #!/usr/bin/env bash
 # Measures vcost_mx on large generated control files, side by side with mawk
-# splitting every field of the same file, and its peak memory against the
-# file's size. Usage: bench/run.sh [scale]   (default 1)
+# splitting every field of the same file, its peak memory against the file's
+# size, its scaling from a tenth of the size, and the time per MB of each
+# adversarial shape against the regular file.
+#
+# Usage: bench/run.sh [scale] [runs]   (defaults: scale 1, best of 5 runs)
+# Files are generated once into bench/out/ (regenerated when the generator
+# changes); the binary is a release build in build-bench/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scale=${1:-1}
+runs=${2:-5}
 out=bench/out
 mkdir -p "$out"
 
@@ -12,45 +18,47 @@ need=()
 command -v mawk >/dev/null 2>&1 || need+=(mawk)
 [ -x /usr/bin/time ] || need+=(time)
 command -v python3 >/dev/null 2>&1 || need+=(python3)
+command -v cmake >/dev/null 2>&1 || need+=(cmake)
 if [ ${#need[@]} -gt 0 ]; then
   sudo_cmd=""
   [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
   $sudo_cmd apt-get update && $sudo_cmd apt-get install -y --no-install-recommends "${need[@]}"
 fi
 
+jobs=$(nproc)
+[ "$jobs" -gt 2 ] && jobs=2
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DVCOST_BUILD_TESTS=OFF >/dev/null
-cmake --build build-bench -j"$(nproc)" --target vcost_mx >/dev/null
+cmake --build build-bench -j"$jobs" --target vcost_mx >/dev/null
 bin=$PWD/build-bench/vcost_mx
 
 generate() {  # name shape scale
   local f="$out/$1.vrn"
-  [ -f "$f" ] || python3 bench/generate.py "$f" --shape "$2" --scale "$3" --seed 1
+  if [ ! -f "$f" ] || [ bench/generate.py -nt "$f" ]; then
+    python3 bench/generate.py "$f.tmp" --shape "$2" --scale "$3" --seed 1
+    mv "$f.tmp" "$f"
+  fi
 }
 
-# Best of three wall times (seconds) and the peak resident set (KiB) of a command.
+# Runs a command `runs` times; prints the best wall time (s), the best CPU
+# time (user + system, s) and the largest peak resident set (KiB).
 measure() {
-  local best="" rss=0
-  for _ in 1 2 3; do
-    local line
-    line=$( { /usr/bin/time -f "%e %M" "$@" >/dev/null; } 2>&1 | tail -n 1)
-    local t=${line% *} m=${line#* }
-    if [ -z "$best" ] || awk -v a="$t" -v b="$best" 'BEGIN{exit !(a<b)}'; then best=$t; fi
+  local best_wall="" best_cpu="" rss=0 stats
+  stats=$(mktemp)
+  for ((k = 0; k < runs; k++)); do
+    local t0=$EPOCHREALTIME
+    /usr/bin/time -o "$stats" -f "%U %S %M" "$@" >/dev/null
+    local t1=$EPOCHREALTIME
+    local u s m
+    read -r u s m < "$stats"
+    local wall cpu
+    wall=$(awk -v a="$t0" -v b="$t1" 'BEGIN{printf "%.4f", b - a}')
+    cpu=$(awk -v u="$u" -v s="$s" 'BEGIN{printf "%.2f", u + s}')
+    if [ -z "$best_wall" ] || awk -v a="$wall" -v b="$best_wall" 'BEGIN{exit !(a < b)}'; then best_wall=$wall; fi
+    if [ -z "$best_cpu" ] || awk -v a="$cpu" -v b="$best_cpu" 'BEGIN{exit !(a < b)}'; then best_cpu=$cpu; fi
     [ "$m" -gt "$rss" ] && rss=$m
   done
-  echo "$best $rss"
-}
-
-report() {  # name
-  local name=$1 f="$out/$1.vrn"
-  local size_kib=$(( $(stat -c %s "$f") / 1024 ))
-  read -r tv rv < <(cd "$out" && measure "$bin" "$name" 10 8 0.5)
-  read -r ta _ < <(measure mawk '{n+=NF} END{print n}' "$f")
-  local tr mr
-  tr=$(awk -v a="$tv" -v b="$ta" 'BEGIN{printf "%.2f", (b>0? a/b : 0)}')
-  mr=$(awk -v a="$rv" -v b="$size_kib" 'BEGIN{printf "%.2f", a/b}')
-  printf "%-14s %9.1f MB  vcost_mx %7.2f s  mawk %7.2f s  time ratio %5s  peak %8.1f MB  memory ratio %5s\n" \
-    "$name" "$(awk -v k="$size_kib" 'BEGIN{print k/1024}')" "$tv" "$ta" "$tr" "$(awk -v k="$rv" 'BEGIN{print k/1024}')" "$mr"
-  echo "$tv $rv" > "$out/$name.result"
+  rm -f "$stats"
+  echo "$best_wall $best_cpu $rss"
 }
 
 small=$(awk -v s="$scale" 'BEGIN{print s/10}')
@@ -61,14 +69,67 @@ generate "tied" tied "$scale"
 generate "equations" equations "$scale"
 generate "longcomment" longcomment 1
 
-echo "vcost_mx against mawk '{n+=NF}' on the same files (best of 3):"
-for n in regular_small regular obsgroups tied equations longcomment; do report "$n"; done
+# For each adversarial shape, a regular file of about the same size: the
+# shape's time per MB is compared with it, so that the start-up cost of a
+# small file counts the same on both sides.
+shapes=(obsgroups tied equations longcomment)
+regular_bytes=$(stat -c %s "$out/regular.vrn")
+for n in "${shapes[@]}"; do
+  s=$(awk -v a="$(stat -c %s "$out/$n.vrn")" -v b="$regular_bytes" -v s="$scale" 'BEGIN{printf "%.6f", s * a / b}')
+  f="$out/regular_as_$n.vrn"
+  if [ ! -f "$f" ] || [ "$(cat "$f.scale" 2>/dev/null)" != "$s" ] || [ bench/generate.py -nt "$f" ]; then
+    python3 bench/generate.py "$f.tmp" --shape regular --scale "$s" --seed 1
+    mv "$f.tmp" "$f"
+    echo "$s" > "$f.scale"
+  fi
+done
 
-read -r t1 m1 < "$out/regular_small.result"
-read -r t2 m2 < "$out/regular.result"
+names=(regular_small regular obsgroups tied equations longcomment)
+for n in "${shapes[@]}"; do names+=("regular_as_$n"); done
+for n in "${names[@]}"; do
+  if ! (cd "$out" && "$bin" "$n" 10 8 0.5) | grep -q "Estimated cost"; then
+    echo "vcost_mx did not read $out/$n.vrn through:" >&2
+    (cd "$out" && "$bin" "$n" 10 8 0.5) >&2
+    exit 1
+  fi
+done
+
+echo "vcost_mx against mawk '{n+=NF}' on the same file (best of $runs runs; wall and CPU seconds):"
+printf "%-24s %8s %16s %16s %7s %6s %9s %7s %8s\n" file MB "vcost wall/cpu" "mawk wall/cpu" "ratio" "cpu" "peak MB" "mem" "ms/MB"
+declare -A wall mwall size rss
+for n in "${names[@]}"; do
+  f="$out/$n.vrn"
+  bytes=$(stat -c %s "$f")
+  read -r tv cv rv < <(cd "$out" && measure "$bin" "$n" 10 8 0.5)
+  read -r ta ca _ < <(measure mawk '{n+=NF} END{print n}' "$f")
+  wall[$n]=$tv
+  mwall[$n]=$ta
+  size[$n]=$bytes
+  rss[$n]=$rv
+  awk -v n="$n" -v b="$bytes" -v tv="$tv" -v cv="$cv" -v ta="$ta" -v ca="$ca" -v rv="$rv" 'BEGIN{
+    mb = b / 1048576
+    printf "%-24s %8.1f %7.3f / %6.2f %7.3f / %6.2f %7.2f %6.2f %9.1f %7.2f %8.2f\n",
+      n, mb, tv, cv, ta, ca, (ta > 0 ? tv / ta : 0), (ca > 0 ? cv / ca : 0), rv / 1024, rv * 1024 / b, tv * 1000 / mb }'
+done
+
 echo
-awk -v t1="$t1" -v t2="$t2" -v m1="$m1" -v m2="$m2" -v s="$scale" 'BEGIN{
-  printf "scaling from scale %g to scale %g: time x%.1f, peak memory x%.1f (linear is x10)\n", s/10, s, (t1>0? t2/t1 : 0), m2/m1 }'
+echo "Targets:"
+verdict() { awk -v v="$1" -v lim="$2" 'BEGIN{print (v <= lim ? "ok" : "MISSED")}'; }
+r=$(awk -v a="${wall[regular]}" -v b="${mwall[regular]}" 'BEGIN{printf "%.2f", a / b}')
+echo "  time ratio to mawk, regular file:       $r (target <= 1.0) $(verdict "$r" 1.0)"
+m=$(awk -v r="${rss[regular]}" -v b="${size[regular]}" 'BEGIN{printf "%.2f", r * 1024 / b}')
+echo "  peak memory / file size, regular file:  $m (target <= 1.5) $(verdict "$m" 1.5)"
+ts=$(awk -v a="${wall[regular_small]}" -v b="${wall[regular]}" 'BEGIN{printf "%.1f", b / a}')
+ms=$(awk -v a="${rss[regular_small]}" -v b="${rss[regular]}" 'BEGIN{printf "%.1f", b / a}')
+echo "  scale $small -> $scale, regular file:   time x$ts, memory x$ms (linear is x10; target <= 11) $(verdict "$ts" 11) $(verdict "$ms" 11)"
+per_mb_regular=$(awk -v t="${wall[regular]}" -v b="${size[regular]}" 'BEGIN{print t / b}')
+for n in "${shapes[@]}"; do
+  x=$(awk -v t="${wall[$n]}" -v b="${size[$n]}" -v t2="${wall[regular_as_$n]}" -v b2="${size[regular_as_$n]}" \
+    'BEGIN{printf "%.2f", (t / b) / (t2 / b2)}')
+  y=$(awk -v t="${wall[$n]}" -v b="${size[$n]}" -v r="$per_mb_regular" 'BEGIN{printf "%.2f", (t / b) / r}')
+  printf "  %-12s time per MB / a regular file's of its size: %5s (target <= 3) %s; / the scale-%s file's: %s\n" \
+    "$n" "$x" "$(verdict "$x" 3)" "$scale" "$y"
+done
 echo
 echo "What the tool printed for the scale-$scale regular file:"
 (cd "$out" && "$bin" regular 10 8 0.5)

@@ -110,10 +110,25 @@ int function_number(const Term& t) {
   return 0;
 }
 
-Term marker(std::string_view prefix, int number) {
+Term make_marker(std::string_view prefix, int number) {
   std::string text(prefix);
   if (number > 0) text += std::to_string(number);
   return Term(text);
+}
+
+// The markers, made once: "~#fin_" and "~#str_1" .. "~#str_<last function>".
+struct Markers {
+  Term fin = make_marker(fin_marker, 0);
+  std::array<Term, funct.size() + 1> str{};
+  Markers() {
+    for (std::size_t f = 1; f < str.size(); ++f) str[f] = make_marker(str_marker, static_cast<int>(f));
+  }
+};
+
+const Term& marker(std::string_view prefix, int number) {
+  static const Markers markers;
+  if (prefix == fin_marker) return markers.fin;
+  return markers.str[static_cast<std::size_t>(number)];
 }
 
 int fail(std::string& message, std::string_view reason) {
@@ -130,6 +145,23 @@ void code_operator(std::string& work, std::string_view op, unsigned char code) {
     work[pos] = static_cast<char>(code);
     std::fill_n(work.begin() + static_cast<std::ptrdiff_t>(pos) + 1, op.size() - 1, ' ');
   }
+}
+
+// True when a "." is followed by the first letter of a dotted operator.
+bool has_dotted_word(std::string_view w) {
+  for (std::size_t pos = w.find('.'); pos != std::string_view::npos && pos + 1 < w.size(); pos = w.find('.', pos + 1)) {
+    for (const CodedOperator& op : coded_operators) {
+      if (w[pos + 1] == op.dotted[1]) return true;
+    }
+  }
+  return false;
+}
+
+// True when the text holds a character that starts a symbolic operator.
+bool has_symbolic_operator(std::string_view w) {
+  return std::any_of(w.begin(), w.end(), [](char c) {
+    return c == '<' || c == '>' || c == '=' || c == '!' || c == '&' || c == '|';
+  });
 }
 
 // Splits the work text into terms. Returns 0, or 1 with the message set when
@@ -291,10 +323,15 @@ int eqn_parse(std::string_view text, std::string& message) {
   if (depth != 0) return fail(message, msg_unbalanced);
 
   // Dotted forms first; symbolic forms in reverse order, so that ">=" and
-  // "<=" are coded before ">" and "<" are looked for.
-  for (const CodedOperator& op : coded_operators) code_operator(s.work, op.dotted, op.code);
-  for (auto op = coded_operators.rbegin(); op != coded_operators.rend(); ++op) {
-    code_operator(s.work, op->symbolic, op->code);
+  // "<=" are coded before ">" and "<" are looked for. Most expressions hold
+  // none of them, which one look at the text tells.
+  if (has_dotted_word(s.work)) {
+    for (const CodedOperator& op : coded_operators) code_operator(s.work, op.dotted, op.code);
+  }
+  if (has_symbolic_operator(s.work)) {
+    for (auto op = coded_operators.rbegin(); op != coded_operators.rend(); ++op) {
+      code_operator(s.work, op->symbolic, op->code);
+    }
   }
   if (s.work.find('=') != std::string::npos) return fail(message, msg_syntax);
 

@@ -75,11 +75,12 @@ void read_observation_groups(VornData& d, LineReader& in) {
   std::string window;
   window.reserve(kKeywordWindow + 1);
   long long with_target = 0;
+  LineFields f;  // reused from line to line
   for (long long g = 1; g <= d.nobsgp; ++g) {
     in.next_line();
     if (take_regulgroup_keyword(in.cline, window)) d.regulgroup(g) = 1;
     spacesub(in.cline);  // the line keeps its case: a file name is used as written
-    const LineFields f(in.cline);
+    f.split(in.cline);
     // A line that spacesub leaves blank (only quotes) names no group at all.
     if (f.count() < 1) in.insufficient_entries();
 
@@ -88,7 +89,6 @@ void read_observation_groups(VornData& d, LineReader& in) {
     for (std::size_t i = 0; i < name.size(); ++i) lower[i] = lower_ascii(name[i]);
     name = std::string_view(lower.data(), name.size());
     d.obgnme(g) = Name12(name);
-    d.obsgp_index.try_emplace(std::string(name), static_cast<int>(g));
     d.covind(g) = 0;
 
     if (f.count() >= 2) {
@@ -112,6 +112,9 @@ void read_observation_groups(VornData& d, LineReader& in) {
     }
   }
 
+  // Groups are looked up by name only from the observation lines on.
+  d.obsgp_index.insert_all(d.obgnme, d.nobsgp);
+
   if (with_target == 0) return;
   for (long long g = 1; g <= d.nobsgp; ++g) {
     if (!is_regularisation_group(d, g) && d.gtarg.get(g) < kTargetGiven)
@@ -128,10 +131,12 @@ void read_observation_groups(VornData& d, LineReader& in) {
 // NOBS observation lines from `in`, the control file or the observation data
 // file; messages name whichever file `in` reads.
 void read_observation_lines(VornData& d, LineReader& in) {
+  LineFields f;  // reused from line to line
+  int last_group = 0;
   for (long long i = 1; i <= d.nobs; ++i) {
     in.next_line();
     lowcas(in.cline);
-    const LineFields f(in.cline);
+    f.split(in.cline);
     if (f.count() < 4) in.insufficient_entries();
     const std::string_view name = cut_to(f[1], kObsNameWidth);
     d.aobs(i) = Name20(name);
@@ -139,10 +144,14 @@ void read_observation_lines(VornData& d, LineReader& in) {
     d.owght(i) = in.real_entry(f, 3);
     // Group names are at most 12 characters, so a longer word finds nothing.
     const std::string_view group = cut_to(f[4], kObsNameWidth);
-    const auto it = d.obsgp_index.find(group);
-    if (it == d.obsgp_index.end())
-      in.fail("Unknown observation group \"{group}\" at line {line} of file {file}.", {{"group", group}});
-    d.nobgnm(i) = it->second;
+    // Observations mostly come group by group: the last group found is tried first.
+    int g = last_group;
+    if (g == 0 || d.obgnme.get(g).view() != group) {
+      g = d.obsgp_index.find(d.obgnme, group);
+      if (g == 0) in.fail("Unknown observation group \"{group}\" at line {line} of file {file}.", {{"group", group}});
+      last_group = g;
+    }
+    d.nobgnm(i) = g;
     if (d.iobsexternal == 1) {
       double sd = 0.0;
       if (f.count() < 5 || numrd_real(f.line(), f.pos(5), sd) != 0)
@@ -150,7 +159,6 @@ void read_observation_lines(VornData& d, LineReader& in) {
       if (sd < 0.0) in.fail("Negative observation standard deviation supplied at line {line} of file {file}.");
       d.obssd(i) = sd;
     }
-    d.obs_index.try_emplace(std::string(name), static_cast<int>(i));
   }
 }
 

@@ -41,6 +41,9 @@ class ParameterDataReader {
 
   void read() {
     for (int i = 1; i <= d_.npar; ++i) read_until_parameter_line(i);
+    // Parameters are looked up by name only from here on; indexing them in
+    // one pass is much faster than one by one between the lines.
+    d_.par_index.insert_all(d_.apar, d_.npar);
     if (second_phase_needed()) read_second_phase();
     check_counts();
     count_adjustable_parameters();
@@ -77,7 +80,6 @@ class ParameterDataReader {
   void read_parameter_line(int i, std::string_view word) {
     const LineFields& f = fields_;
     d_.apar(i).assign(f[1]);
-    d_.par_index.try_emplace(d_.apar.get(i).str(), i);
 
     int itrans = 0;
     if (word == "log") {
@@ -112,10 +114,10 @@ class ParameterDataReader {
             "of file {file}.");
       d_.ipargp(i) = 0;
     } else {
-      auto it = d_.pargp_index.find(group);
-      if (it == d_.pargp_index.end())
+      const int g = d_.pargp_index.find(d_.pargnme, group);
+      if (g == 0)
         in_.fail("Unknown parameter group \"{group}\" at line {line} of file {file}.", {{"group", group}});
-      d_.ipargp(i) = it->second;
+      d_.ipargp(i) = g;
     }
 
     const double scale = in_.real_entry(f, 8);
@@ -181,14 +183,19 @@ class ParameterDataReader {
     d_.eqn_text.append(text);
     d_.eqn_text_fin(k) = static_cast<int>(end);
 
-    auto [it, added] = sec_index_.try_emplace(name, nsec_ + 1);
-    if (added) {
+    // Secondary parameter s is held in apar after the parameters and the file parameters.
+    const auto secondary_name = [this](int s) {
+      return d_.apar.get(static_cast<long long>(d_.npar) + d_.nparfile + s).view();
+    };
+    int sec = sec_index_.find(name, secondary_name);
+    if (sec == 0) {
       if (nsec_ >= d_.nparsec)
         in_.fail(kCountExceeded, {{"items", "secondary parameters"}, {"limit", "NPARSEC"}});
-      ++nsec_;
-      d_.apar(static_cast<long long>(d_.npar) + d_.nparfile + nsec_).assign(name);
+      sec = ++nsec_;
+      d_.apar(static_cast<long long>(d_.npar) + d_.nparfile + sec).assign(name);
+      sec_index_.insert(sec, secondary_name);
     }
-    d_.eqn2sec(k) = it->second;
+    d_.eqn2sec(k) = sec;
     neq_ = k;
   }
 
@@ -254,9 +261,9 @@ class ParameterDataReader {
   }
 
   int find_parameter(std::string_view name) const {
-    auto it = d_.par_index.find(name);
-    if (it == d_.par_index.end()) in_.fail(msg::kUnrecognisedParameter, {{"name", name}});
-    return it->second;
+    const int p = d_.par_index.find(d_.apar, name);
+    if (p == 0) in_.fail(msg::kUnrecognisedParameter, {{"name", name}});
+    return p;
   }
 
   void check_counts() const {

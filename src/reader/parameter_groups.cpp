@@ -92,7 +92,7 @@ void read_group_line(ReadContext& ctx, int i) {
     in.fail(
         "Parameter group \"none\" is reserved for some fixed and tied parameters. No information must be provided "
         "for this group in the \"parameter groups\" section of the VORN control file.");
-  d.pargp_index.try_emplace(std::string(name), i);
+  d.pargp_index.insert(d.pargnme, i);
 
   const int inctyp = keyword_code(f[2], kIncTypes);
   if (inctyp == 0) in.illegal_entry();

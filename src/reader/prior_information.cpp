@@ -66,8 +66,7 @@ void lower_cut(std::string& s, std::size_t width) {
 
 // Index of the observation group `name` (lower case, cut to 12), 0 when none.
 int find_obs_group(const VornData& d, std::string_view name) {
-  auto it = d.obsgp_index.find(name);
-  return it == d.obsgp_index.end() ? 0 : it->second;
+  return d.obsgp_index.find(d.obgnme, name);
 }
 
 // ---- plain form -------------------------------------------------------------
@@ -82,9 +81,8 @@ void install_term(ReadContext& ctx, int row, std::string_view token, double fact
   std::string_view name = token;
   if (log_ref) name = token.size() > 5 ? token.substr(4, token.size() - 5) : std::string_view{};
   name = cut_to(name, 12);
-  auto it = d.par_index.find(name);
-  if (it == d.par_index.end() || it->second < 1 || it->second > d.npar) ctx.in.fail(kBadParameter);
-  const int p = it->second;
+  const int p = d.par_index.find(d.apar, name);
+  if (p < 1 || p > d.npar) ctx.in.fail(kBadParameter);
   const int code = d.itrans.get(p);
   const std::string_view stored = d.apar.get(p).view();
   if (code < 0) ctx.in.fail(kFixedOrTied, {{"name", stored}});

@@ -194,8 +194,9 @@ std::string item_name(std::string_view entry) {
 }
 
 // Finds observation and prior-information items by name, first match in
-// row order: the observations through their index, then the labels of the
-// prior information, indexed only when an item is not an observation.
+// row order (observations before the labels of the prior information). Only
+// this section looks items up by name, so the rows are indexed here, once,
+// when the first item is looked up.
 class ItemFinder {
  public:
   explicit ItemFinder(const ReadContext& ctx) : ctx_(ctx) {}
@@ -204,23 +205,21 @@ class ItemFinder {
   int find(std::string_view entry) {
     const VornData& d = ctx_.d;
     const std::string item = item_name(entry);
-    auto it = d.obs_index.find(item);
-    if (it != d.obs_index.end() && it->second >= 1 && it->second <= d.nobs) return it->second;
-    if (!labels_built_) {
-      for (int row = d.nobs + 1; row <= d.nxrow; ++row) labels_.try_emplace(d.aobs.get(row).str(), row);
-      labels_built_ = true;
+    if (!rows_built_) {
+      for (int row = 1; row <= d.nxrow; ++row) rows_.insert(d.aobs, row);
+      rows_built_ = true;
     }
-    it = labels_.find(item);
-    if (it == labels_.end())
+    const int row = rows_.find(d.aobs, item);
+    if (row == 0)
       ctx_.in.fail("Unknown observation/prior information item \"{item}\" at line {line} of file {file}.",
                    {{"item", item}});
-    return it->second;
+    return row;
   }
 
  private:
   const ReadContext& ctx_;
-  NameIndex labels_;
-  bool labels_built_ = false;
+  NameIndex rows_;
+  bool rows_built_ = false;
 };
 
 // Line 1: the observation group whose weights are varied.
@@ -240,10 +239,9 @@ void read_pareto_group(ReadContext& ctx) {
   shift_left(line);
   const std::string group(cut_to(line, 12));
 
-  auto it = d.obsgp_index.find(group);
-  if (it == d.obsgp_index.end())
-    in.fail("Unknown observation group \"{group}\" at line {line} of file {file}.", {{"group", group}});
-  d.par_nobgnm = it->second;
+  const int g = d.obsgp_index.find(d.obgnme, group);
+  if (g == 0) in.fail("Unknown observation group \"{group}\" at line {line} of file {file}.", {{"group", group}});
+  d.par_nobgnm = g;
 
   bool member = false;
   bool weighted = false;

@@ -7,14 +7,181 @@
 // value given at allocation.
 #pragma once
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
-#include <unordered_map>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <span>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace vcost {
 
+// A strong 64-bit mixer (every input bit reaches every output bit).
+constexpr std::uint64_t mix64(std::uint64_t x) {
+  x ^= x >> 30;
+  x *= 0xbf58476d1ce4e5b9ULL;
+  x ^= x >> 27;
+  x *= 0x94d049bb133111ebULL;
+  x ^= x >> 31;
+  return x;
+}
+
+// A seed that differs from run to run, so that no control file can be written
+// to make the lookup tables collide on purpose.
+inline std::uint64_t table_seed() {
+  static const std::uint64_t seed = [] {
+    int local = 0;
+    const auto ticks = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    return mix64(ticks ^ static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&local)));
+  }();
+  return seed;
+}
+
+namespace detail {
+
+// A block of bytes for the store's arrays. A large block gets mapped pages of
+// its own: it grows by remapping them (never a copy, never two blocks at
+// once), and pages not yet written are not resident. Small blocks come from
+// the C library.
+class RawBlock {
+ public:
+  RawBlock() = default;
+  RawBlock(const RawBlock&) = delete;
+  RawBlock& operator=(const RawBlock&) = delete;
+  RawBlock(RawBlock&& o) noexcept
+      : p_(std::exchange(o.p_, nullptr)), cap_(std::exchange(o.cap_, 0)), mapped_(std::exchange(o.mapped_, false)) {}
+  RawBlock& operator=(RawBlock&& o) noexcept {
+    if (this != &o) {
+      reset();
+      p_ = std::exchange(o.p_, nullptr);
+      cap_ = std::exchange(o.cap_, 0);
+      mapped_ = std::exchange(o.mapped_, false);
+    }
+    return *this;
+  }
+  ~RawBlock() { reset(); }
+
+  void* data() const { return p_; }
+  std::size_t capacity() const { return cap_; }
+  bool mapped() const { return mapped_; }
+
+  // Grows to at least `bytes`, keeping the first `keep` bytes; throws
+  // std::bad_alloc when the memory cannot be had.
+  void grow(std::size_t bytes, std::size_t keep);
+  // Makes the pages of bytes [from, to) resident before they are written, in
+  // one call instead of a page fault per page (mapped blocks only; a hint).
+  void prefault(std::size_t from, std::size_t to) const;
+  void reset() noexcept;
+
+ private:
+  void* p_ = nullptr;
+  std::size_t cap_ = 0;
+  bool mapped_ = false;
+};
+
+// Contiguous storage of trivially copyable elements. Growing doubles the
+// capacity (appending stays linear) without copying a large block, and the
+// pages of a large block are made ready a chunk at a time ahead of the
+// writes: at most one chunk beyond what is written becomes resident.
+template <class T>
+class TrivialBuffer {
+  static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+
+ public:
+  TrivialBuffer() = default;
+  TrivialBuffer(const TrivialBuffer& o) { assign_from(o); }
+  TrivialBuffer(TrivialBuffer&& o) noexcept
+      : block_(std::move(o.block_)),
+        size_(std::exchange(o.size_, 0)),
+        ready_(std::exchange(o.ready_, 0)),
+        populated_(std::exchange(o.populated_, 0)) {}
+  TrivialBuffer& operator=(const TrivialBuffer& o) {
+    if (this != &o) {
+      size_ = 0;
+      assign_from(o);
+    }
+    return *this;
+  }
+  TrivialBuffer& operator=(TrivialBuffer&& o) noexcept {
+    block_ = std::move(o.block_);
+    size_ = std::exchange(o.size_, 0);
+    ready_ = std::exchange(o.ready_, 0);
+    populated_ = std::exchange(o.populated_, 0);
+    return *this;
+  }
+  ~TrivialBuffer() = default;
+
+  std::size_t size() const { return size_; }
+  T& operator[](std::size_t k) { return data()[k]; }
+  const T& operator[](std::size_t k) const { return data()[k]; }
+  T* data() { return static_cast<T*>(block_.data()); }
+  const T* data() const { return static_cast<const T*>(block_.data()); }
+
+  void clear() { size_ = 0; }
+
+  // Grows to n elements, the new ones equal to `fill`; never shrinks.
+  void resize(std::size_t n, const T& fill) {
+    if (n <= size_) {
+      size_ = n;
+      return;
+    }
+    if (n > ready_) prepare(n);
+    std::uninitialized_fill(data() + size_, data() + n, fill);
+    size_ = n;
+  }
+
+  void push_back(const T& v) { resize(size_ + 1, v); }
+
+ private:
+  static constexpr std::size_t kMax = static_cast<std::size_t>(PTRDIFF_MAX) / sizeof(T);
+  static constexpr std::size_t kPrefaultChunk = std::size_t{1} << 18;
+
+  void assign_from(const TrivialBuffer& o) {
+    if (o.size_ == 0) return;
+    if (o.size_ > ready_) prepare(o.size_);
+    std::memcpy(static_cast<void*>(data()), o.data(), o.size_ * sizeof(T));
+    size_ = o.size_;
+  }
+
+  // Room for n elements: capacity, and for a mapped block its pages.
+  void prepare(std::size_t n) {
+    std::size_t cap = block_.capacity() / sizeof(T);
+    if (n > cap) {
+      if (n > kMax) throw std::bad_alloc();
+      cap = std::max({n, cap > kMax / 2 ? kMax : cap * 2, std::size_t{16}});
+      block_.grow(cap * sizeof(T), size_ * sizeof(T));
+      cap = block_.capacity() / sizeof(T);
+    }
+    if (!block_.mapped()) {
+      ready_ = cap;
+      return;
+    }
+    if (n > populated_) {
+      const std::size_t upto = std::min(cap, n + kPrefaultChunk / sizeof(T));
+      block_.prefault(std::max(populated_, size_) * sizeof(T), upto * sizeof(T));
+      populated_ = upto;
+    }
+    ready_ = populated_;
+  }
+
+  RawBlock block_;
+  std::size_t size_ = 0;
+  std::size_t ready_ = 0;      // elements that can be written without preparing
+  std::size_t populated_ = 0;  // elements whose pages were made ready
+};
+
+}  // namespace detail
+
 template <class T>
 class Array {
+  using Storage = std::conditional_t<std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>,
+                                     detail::TrivialBuffer<T>, std::vector<T>>;
+
  public:
   bool allocated() const { return allocated_; }
 
@@ -30,7 +197,7 @@ class Array {
 
   // Back to not allocated, storage returned.
   void release() {
-    std::vector<T>().swap(data_);
+    data_ = Storage();
     allocated_ = false;
     extent_ = 0;
   }
@@ -63,10 +230,10 @@ class Array {
   // Appends the next element after those stored.
   void push_back(const T& v) { data_.push_back(v); }
 
-  const std::vector<T>& stored_elements() const { return data_; }
+  std::span<const T> stored_elements() const { return {data_.data(), data_.size()}; }
 
  private:
-  std::vector<T> data_;
+  Storage data_;
   T fill_{};
   long long extent_ = 0;
   long long base_ = 1;
@@ -74,36 +241,100 @@ class Array {
 };
 
 // The Jacobian matrix storage `x`. The reader writes only the rows of prior
-// information, so only the cells written are held (row, column -> value); a
-// cell never written is zero.
+// information, so only the cells written are held, in an open-addressing
+// table of (row, column, value); a cell never written is zero. Rows and
+// columns are 1-based: a cell outside that range is never held.
 class JacobianStore {
  public:
+  JacobianStore() : seed_(table_seed()) {}
+
   bool allocated() const { return allocated_; }
   void allocate(int dim1, int dim2) {
-    cells_.clear();
+    clear_cells();
     dim1_ = dim1;
     dim2_ = dim2;
     allocated_ = true;
   }
   void release() {
-    std::unordered_map<std::uint64_t, double>().swap(cells_);
+    clear_cells();
     allocated_ = false;
   }
   int dim1() const { return dim1_; }
   int dim2() const { return dim2_; }
-  void set(int row, int col, double v) { cells_[key(row, col)] = v; }
-  double get(int row, int col) const {
-    auto it = cells_.find(key(row, col));
-    return it == cells_.end() ? 0.0 : it->second;
+
+  void set(int row, int col, double v) {
+    if (row < 1 || col < 1) return;
+    if ((count_ + 1) * 4 > cells_.size() * 3) grow();  // load at most 3/4
+    const std::uint64_t k = key(row, col);
+    Cell& c = cells_[slot_of(k)];
+    if (c.key == 0) {
+      c.key = k;
+      ++count_;
+    }
+    c.value = v;
   }
-  void erase(int row, int col) { cells_.erase(key(row, col)); }
-  std::size_t nonzero_cells() const { return cells_.size(); }
+
+  double get(int row, int col) const {
+    if (row < 1 || col < 1 || count_ == 0) return 0.0;
+    return cells_[slot_of(key(row, col))].value;  // an empty cell holds zero
+  }
+
+  void erase(int row, int col) {
+    if (row < 1 || col < 1 || count_ == 0) return;
+    const std::size_t mask = cells_.size() - 1;
+    std::size_t hole = slot_of(key(row, col));
+    if (cells_[hole].key == 0) return;
+    --count_;
+    // Backward-shift deletion: later cells of the probe run move into the
+    // hole when their home slot allows it, so no run is ever broken.
+    for (std::size_t s = (hole + 1) & mask;; s = (s + 1) & mask) {
+      const Cell& c = cells_[s];
+      if (c.key == 0) break;
+      const std::size_t home = home_of(c.key);
+      if (((s - home) & mask) >= ((s - hole) & mask)) {
+        cells_[hole] = c;
+        hole = s;
+      }
+    }
+    cells_[hole] = Cell{};
+  }
+
+  std::size_t nonzero_cells() const { return count_; }
 
  private:
+  struct Cell {
+    std::uint64_t key = 0;  // 0: empty
+    double value = 0.0;
+  };
+
   static std::uint64_t key(int row, int col) {
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(row)) << 32) | static_cast<std::uint32_t>(col);
   }
-  std::unordered_map<std::uint64_t, double> cells_;
+  std::size_t home_of(std::uint64_t k) const {
+    return static_cast<std::size_t>(mix64(k ^ seed_)) & (cells_.size() - 1);
+  }
+  // The slot holding key k, or the empty slot where it would go.
+  std::size_t slot_of(std::uint64_t k) const {
+    const std::size_t mask = cells_.size() - 1;
+    std::size_t s = home_of(k);
+    while (cells_[s].key != 0 && cells_[s].key != k) s = (s + 1) & mask;
+    return s;
+  }
+  void grow() {
+    std::vector<Cell> old(cells_.empty() ? 16 : cells_.size() * 2);
+    old.swap(cells_);
+    for (const Cell& c : old) {
+      if (c.key != 0) cells_[slot_of(c.key)] = c;
+    }
+  }
+  void clear_cells() {
+    std::vector<Cell>().swap(cells_);
+    count_ = 0;
+  }
+
+  std::vector<Cell> cells_;  // size 0 or a power of two
+  std::size_t count_ = 0;
+  std::uint64_t seed_;
   int dim1_ = 0;
   int dim2_ = 0;
   bool allocated_ = false;

@@ -54,10 +54,9 @@ int vorn_data_deallocate(VornData& d) {
   // Working lists and lookups of the reader go with the arrays they index.
   d.covfile.release();
   d.espar_column.release();
-  NameIndex().swap(d.pargp_index);
-  NameIndex().swap(d.par_index);
-  NameIndex().swap(d.obsgp_index);
-  NameIndex().swap(d.obs_index);
+  d.pargp_index.clear();
+  d.par_index.clear();
+  d.obsgp_index.clear();
   return 0;
 }
 

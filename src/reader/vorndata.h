@@ -9,17 +9,14 @@
 #include <array>
 #include <functional>
 #include <string>
-#include <unordered_map>
 
+#include "reader/name_index.h"
 #include "reader/store_arrays.h"
 #include "text/fixed_text.h"
 
 namespace vcost {
 
 constexpr double kUnsetHuge = -1.1E100;
-
-// Name -> first index (1-based) of a list; the first entry of a name wins.
-using NameIndex = std::unordered_map<std::string, int, TextHash, std::equal_to<>>;
 
 struct VornData {
   // ---- frame -------------------------------------------------------------
@@ -183,7 +180,6 @@ struct VornData {
   Array<double> oval, owght;
   Array<int> nobgnm;
   Array<double> modval_o;
-  NameIndex obs_index;  // observation name -> first row
   int iobsexternal = 0;
   Array<double> obssd;  // 1 .. nobs
 

@@ -1,6 +1,7 @@
 #include "text/fields.h"
 
 #include <climits>
+#include <array>
 #include <cstddef>
 
 #include "text/fixed_text.h"
@@ -9,7 +10,13 @@ namespace vcost {
 
 namespace {
 
-constexpr bool is_separator(char c) { return c == ' ' || c == '\t' || c == ','; }
+// Blank, tab and comma: a table, so that a character costs one look-up.
+constexpr std::array<bool, 256> kSeparatorTable = [] {
+  std::array<bool, 256> t{};
+  t[static_cast<unsigned char>(' ')] = t[static_cast<unsigned char>('\t')] = t[static_cast<unsigned char>(',')] = true;
+  return t;
+}();
+constexpr bool is_separator(char c) { return kSeparatorTable[static_cast<unsigned char>(c)]; }
 
 // Positions are ints; a view longer than an int can count is looked at only
 // up to that length (no line of a control file comes near it).
@@ -82,18 +89,19 @@ int getint(std::string_view line, int len, int& left, int& right) {
 
 void LineFields::split(std::string_view line) {
   line_ = addressable(line);
-  count_ = 0;
+  const char* const s = line_.data();
   const std::size_t len = trimmed_length(line_);
+  int count = 0;
   std::size_t i = 0;
-  std::size_t first = 0;
-  std::size_t end = 0;
-  while (next_field(line_, len, i, first, end)) {
-    if (count_ < kCapacity) {
-      pos_[static_cast<std::size_t>(count_)] = {static_cast<int>(first + 1), static_cast<int>(end)};
-    }
-    ++count_;
-    i = end;
+  for (;;) {
+    while (i < len && is_separator(s[i])) ++i;
+    if (i >= len) break;
+    const std::size_t first = i;
+    while (i < len && !is_separator(s[i])) ++i;
+    if (count < kCapacity) pos_[static_cast<std::size_t>(count)] = {static_cast<int>(first + 1), static_cast<int>(i)};
+    ++count;
   }
+  count_ = count;
 }
 
 }  // namespace vcost

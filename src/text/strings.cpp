@@ -77,7 +77,12 @@ void remchar(std::string& text, char c) {
 
 void lowcas(std::string& text) {
   const std::size_t len = trimmed_length(text);
-  for (std::size_t i = 0; i < len; ++i) text[i] = lower_ascii(text[i]);
+  char* const p = text.data();
+  // Branch-free, so that the loop runs many characters at a time.
+  for (std::size_t i = 0; i < len; ++i) {
+    const auto c = static_cast<unsigned char>(p[i]);
+    p[i] = static_cast<char>(c + (static_cast<unsigned char>(c - 'A') < 26 ? 32 : 0));
+  }
 }
 
 void upcas(std::string& text) {

@@ -75,7 +75,7 @@ TEST(ObservationGroups, KeywordFileAndTargetEntries) {
   EXPECT_EQ(d.obgnme.get(6), "averylonggro");
   EXPECT_EQ(d.regulgroup.get(7), 0);
   EXPECT_EQ(d.covind.get(7), 0);
-  EXPECT_EQ(d.obsgp_index.at("averylonggro"), 6);
+  EXPECT_EQ(d.obsgp_index.find(d.obgnme, "averylonggro"), 6);
 }
 
 TEST(ObservationGroups, TargetsInRegularisationMode) {
@@ -196,10 +196,9 @@ TEST(ObservationData, InlineLines) {
   EXPECT_EQ(d.aobs.get(2), "a_very_long_observat");
   EXPECT_EQ(d.oval.get(2), 100.0);
   EXPECT_EQ(d.nobgnm.get(2), 1);
-  // Duplicates are not rejected; the first one is the one found by name.
+  // Duplicates are not rejected.
+  EXPECT_EQ(d.aobs.get(3), "obs1");
   EXPECT_EQ(d.owght.get(3), -1.0);
-  EXPECT_EQ(d.obs_index.at("obs1"), 1);
-  EXPECT_EQ(d.obs_index.at("a_very_long_observat"), 2);
   EXPECT_EQ(d.nobgnm.get(4), 2);
   EXPECT_EQ(d.iobsexternal, 0);
   EXPECT_FALSE(d.obssd.allocated());

@@ -30,7 +30,7 @@ VornData store(int npar, int nobs = 10, int nprior = 0) {
   const char* groups[] = {"g1", "g2", "g3"};
   for (int g = 1; g <= 3; ++g) {
     d.pargnme(g).assign(groups[g - 1]);
-    d.pargp_index.try_emplace(groups[g - 1], g);
+    d.pargp_index.insert(d.pargnme, g);
   }
   return d;
 }
@@ -103,7 +103,7 @@ TEST(ParameterData, ParameterLineFields) {
   EXPECT_EQ(d.espar_column.get(3), 0);
   EXPECT_EQ(d.espar_column.get(4), 0);
   EXPECT_EQ(d.espar_column.get(5), 3);
-  EXPECT_EQ(d.par_index.at("p5"), 5);
+  EXPECT_EQ(d.par_index.find(d.apar, "p5"), 5);
 }
 
 TEST(ParameterData, JacobianAndLaterArrays) {
@@ -183,7 +183,7 @@ TEST(ParameterData, SecondaryNameMayEqualAParameterName) {
   d.nequation = 1;
   d.nparsec = 1;
   ASSERT_EQ(read_data(d, "p1 = 2\np1 none factor 1 0 2 g1 1 0\n" + kObsGroups), "");
-  EXPECT_EQ(d.par_index.at("p1"), 1);
+  EXPECT_EQ(d.par_index.find(d.apar, "p1"), 1);
   EXPECT_EQ(d.apar.get(2).view(), "p1");
 }
 

@@ -67,8 +67,8 @@ TEST(ParameterGroups, StoresEveryField) {
   EXPECT_EQ(d.dermthd.get(4), 5);
   EXPECT_DOUBLE_EQ(d.splitthresh.get(4), 0.0);
 
-  EXPECT_EQ(d.pargp_index.at("group_with_l"), 1);
-  EXPECT_EQ(d.pargp_index.at("g4"), 4);
+  EXPECT_EQ(d.pargp_index.find(d.pargnme, "group_with_l"), 1);
+  EXPECT_EQ(d.pargp_index.find(d.pargnme, "g4"), 4);
 }
 
 TEST(ParameterGroups, SplitActionCodes) {
@@ -93,7 +93,7 @@ TEST(ParameterGroups, FirstOfTwoEqualNamesIsFound) {
                         "abcdefghijklmY relative 0.1 0 switch 2 parabolic\n" +
                             kData),
             "");
-  EXPECT_EQ(d.pargp_index.at("abcdefghijkl"), 1);
+  EXPECT_EQ(d.pargp_index.find(d.pargnme, "abcdefghijkl"), 1);
 }
 
 struct GroupFailure {

@@ -27,19 +27,18 @@ class PriorInformation : public ::testing::Test {
       const auto& [name, code] = params[static_cast<std::size_t>(i - 1)];
       d.apar(i).assign(name);
       d.itrans(i) = code;
-      d.par_index.try_emplace(name, i);
+      d.par_index.insert(d.apar, i);
       if (code >= 0) d.espar_column(i) = ++d.nespar;
     }
     d.nobsgp = 2;
     d.obgnme.allocate(2);
     for (int g = 1; g <= 2; ++g) {
       d.obgnme(g).assign(g == 1 ? "obs" : "regul");
-      d.obsgp_index.try_emplace(std::string(d.obgnme.get(g).view()), g);
+      d.obsgp_index.insert(d.obgnme, g);
     }
     d.nobs = 2;
     for (int i = 1; i <= d.nobs; ++i) {
       d.aobs(i).assign("h" + std::to_string(i));
-      d.obs_index.try_emplace("h" + std::to_string(i), i);
       d.nobgnm(i) = 1;
     }
   }

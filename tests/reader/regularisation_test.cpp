@@ -204,7 +204,7 @@ class ParetoSection : public ::testing::Test {
     d.nobsgp = static_cast<int>(groups.size());
     for (int g = 1; g <= d.nobsgp; ++g) {
       d.obgnme(g).assign(groups[static_cast<std::size_t>(g - 1)]);
-      d.obsgp_index.try_emplace(groups[static_cast<std::size_t>(g - 1)], g);
+      d.obsgp_index.insert(d.obgnme, g);
       d.covind(g) = 0;
     }
     struct Row {
@@ -219,7 +219,6 @@ class ParetoSection : public ::testing::Test {
     for (int r = 1; r <= d.nxrow; ++r) {
       const Row& row = rows[static_cast<std::size_t>(r - 1)];
       d.aobs(r).assign(row.name);
-      if (r <= d.nobs) d.obs_index.try_emplace(row.name, r);
       d.nobgnm(r) = row.group;
       d.owght(r) = row.weight;
     }
@@ -325,6 +324,7 @@ TEST_F(ParetoSection, ItemsAreFoundInRowOrder) {
   d.nxrow = 6;
   d.aobs(5).assign("h2");  // a label equal to an observation name
   d.aobs(6).assign("pi1");  // a label given twice
+  d.aobs(3).assign("h1");   // an observation name given twice
   ASSERT_EQ(read("heads\n0 1 1\n0 1 0\n0\n3\npi1 h2 h1\n"), "");
   EXPECT_EQ(d.iobs_report.get(1), 4);
   EXPECT_EQ(d.iobs_report.get(2), 2);

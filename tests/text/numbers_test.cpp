@@ -161,14 +161,16 @@ TEST(RealSyntax, ShortestAndFullFormsReadBack) {
 
 TEST(RealSyntax, AgreesWithTheStandardConversion) {
   // Random decimal texts of 1 to 25 digits and exponents of both signs, read
-  // with a D exponent and blanks, against the library reading the plain form.
+  // with a D exponent, with and without blanks, against the library reading
+  // the plain form. Half of them have small exponents, as most numbers of a
+  // control file do.
   std::mt19937_64 rng(12345);
-  for (int k = 0; k < 20000; ++k) {
+  for (int k = 0; k < 40000; ++k) {
     const int ndigits = 1 + static_cast<int>(rng() % 25);
     std::string digits;
     for (int d = 0; d < ndigits; ++d) digits.push_back(static_cast<char>('0' + rng() % 10));
     const int point = static_cast<int>(rng() % static_cast<unsigned>(ndigits + 1));
-    const int exp = static_cast<int>(rng() % 700) - 350;
+    const int exp = k % 2 == 0 ? static_cast<int>(rng() % 700) - 350 : static_cast<int>(rng() % 50) - 25;
     const std::string mantissa = digits.substr(0, static_cast<std::size_t>(point)) + "." +
                                  digits.substr(static_cast<std::size_t>(point));
     const std::string plain = mantissa + "e" + std::to_string(exp);
@@ -179,6 +181,10 @@ TEST(RealSyntax, AgreesWithTheStandardConversion) {
     double v = 0;
     ASSERT_TRUE(parse_real(ours, v)) << ours;
     ASSERT_EQ(v, expected) << ours;
+    const std::string compact = "-" + mantissa + "D" + std::to_string(exp);
+    ASSERT_TRUE(parse_real(compact, v)) << compact;
+    ASSERT_EQ(v, expected == 0.0 ? 0.0 : -expected) << compact;
+    ASSERT_FALSE(std::signbit(v) && v == 0.0) << compact;
   }
 }
 
