@@ -23,8 +23,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (sr != s2 || (sr == 0 && !(r1 == r2 || (std::isnan(r1) && std::isnan(r2))))) std::abort();
   }
   if (s1 == 0 && s2 == 0 && static_cast<double>(i1) != r1) std::abort();
-  (void)vcost::intrd1(text.substr(0, 20), i2);
-  (void)vcost::drealrd1(text.substr(0, 20), r2);
+  // The 20-character token readers agree with the text readers on any
+  // non-blank text that fits a token.
+  const int t1 = vcost::intrd1(text.substr(0, 20), i2);
+  if (text.size() <= 20 && text.find_first_not_of(' ') != std::string_view::npos &&
+      (t1 != s1 || (t1 == 0 && i1 != i2)))
+    std::abort();
+  const int t2 = vcost::drealrd1(text.substr(0, 20), r2);
+  if (text.size() <= 20 && text.find_first_not_of(' ') != std::string_view::npos &&
+      (t2 != s2 || (t2 == 0 && !(r1 == r2 || (std::isnan(r1) && std::isnan(r2))))))
+    std::abort();
   vcost::LineFields f(text);
   for (int j = 1; j <= f.count() && j <= vcost::LineFields::kCapacity; ++j) {
     vcost::FieldPos p = f.pos(j);

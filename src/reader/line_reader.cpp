@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -14,6 +15,7 @@ namespace vcost {
 
 namespace {
 constexpr std::size_t kBufferSize = 1 << 18;
+constexpr std::size_t kMinBufferSize = 1 << 12;
 }
 
 void fail_with(std::string message) { throw ReadFailure{std::move(message)}; }
@@ -40,7 +42,10 @@ bool LineReader::open(const std::string& path) {
   int flags = ::fcntl(fd, F_GETFL);
   if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   fd_ = fd;
-  buf_.resize(kBufferSize);
+  // A small file gets a buffer of its own size: most files read here are a
+  // few kilobytes, and a run opens several of them.
+  const std::size_t wanted = S_ISREG(st.st_mode) && st.st_size >= 0 ? static_cast<std::size_t>(st.st_size) + 1 : 0;
+  buf_.resize(std::clamp(wanted, kMinBufferSize, kBufferSize));
   pos_ = len_ = 0;
   at_eof_ = read_failed_ = false;
   return true;

@@ -47,4 +47,36 @@ inline VornData make_store(const std::vector<Group>& groups) {
   return d;
 }
 
+// A Pareto schedule: NUM_WTFAC_INC, NUM_ITER_START, NUM_ITER_GEN, NUM_ITER_FIN.
+struct Pareto {
+  int inc = 0, start = 0, gen = 0, fin = 0;
+};
+
+// The control settings the cost estimate reads.
+struct RunSettings {
+  int vornmode = 1;
+  int noptmax = 3;
+  int noptswitch = 0;
+  int jacupdate = 0;
+  Pareto pareto{};
+  double stophours = kUnsetHuge;
+  int softhard = -1;
+};
+
+// make_store of the groups, with the settings written in.
+inline VornData store_for(const std::vector<Group>& groups, const RunSettings& s) {
+  VornData d = make_store(groups);
+  d.vornmode = s.vornmode;
+  d.noptmax = s.noptmax;
+  d.noptswitch = s.noptswitch;
+  d.jacupdate = s.jacupdate;
+  d.num_wtfac_inc = s.pareto.inc;
+  d.num_iter_start = s.pareto.start;
+  d.num_iter_gen = s.pareto.gen;
+  d.num_iter_fin = s.pareto.fin;
+  d.stophours = s.stophours;
+  d.softhard = s.softhard;
+  return d;
+}
+
 }  // namespace vcost::testing_store

@@ -15,6 +15,9 @@ namespace {
 
 using testing_store::Group;
 using testing_store::make_store;
+using testing_store::Pareto;
+using testing_store::RunSettings;
+using testing_store::store_for;
 
 struct MoneyCase {
   const char* name;
@@ -46,20 +49,11 @@ INSTANTIATE_TEST_SUITE_P(
                       MoneyCase{"not_a_number", std::numeric_limits<double>::quiet_NaN(), kStars}),
     [](const auto& info) { return std::string(info.param.name); });
 
-struct Pareto {
-  int inc = 0, start = 0, gen = 0, fin = 0;
-};
-
 // A store and command line run through the estimate, then the whole report.
 struct ReportCase {
   const char* name;
   std::vector<Group> groups;
-  int vornmode = 1;
-  int noptmax = 3;
-  int jacupdate = 0;
-  Pareto pareto{};
-  double stophours = -1.1E100;
-  int softhard = -1;
+  RunSettings run{};
   int nxrow = 100;
   int lsqrmode = 0;
   int svda = 0;
@@ -71,16 +65,7 @@ class ReportTest : public ::testing::TestWithParam<ReportCase> {};
 
 TEST_P(ReportTest, WholeText) {
   const ReportCase& c = GetParam();
-  VornData d = make_store(c.groups);
-  d.vornmode = c.vornmode;
-  d.noptmax = c.noptmax;
-  d.jacupdate = c.jacupdate;
-  d.num_wtfac_inc = c.pareto.inc;
-  d.num_iter_start = c.pareto.start;
-  d.num_iter_gen = c.pareto.gen;
-  d.num_iter_fin = c.pareto.fin;
-  d.stophours = c.stophours;
-  d.softhard = c.softhard;
+  VornData d = store_for(c.groups, c.run);
   d.nxrow = c.nxrow;
   d.lsqrmode = c.lsqrmode;
   d.svda = c.svda;
@@ -96,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         // 120 adjustable parameters in switch groups, NOPTMAX 30, 8 agents at 0.5 per minute.
         ReportCase{.name = "typical_run",
                    .groups = {{1, 120, 0}},
-                   .noptmax = 30,
+                   .run = {.noptmax = 30},
                    .nxrow = 200,
                    .in = {10.0, 8, 0.5, -9999},
                    .text = " Estimated cost without mx starter file = $9180.00\n"
@@ -121,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
         // NOPTMAX -1: no upgrade testing, one iteration shown.
         ReportCase{.name = "jacobian_only",
                    .groups = {{1, 9, 0}},
-                   .noptmax = -1,
+                   .run = {.noptmax = -1},
                    .in = {10.0, 4, 1.0, -9999},
                    .text = " Estimated cost without mx starter file = $200.00\n"
                            " Estimated cost with mx starter file    = $150.00\n"
@@ -144,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                            "   Parameter upgrade testing                                  : 0\n"},
         ReportCase{.name = "override_of_zero_iterations",
                    .groups = {{1, 3, 0}},
-                   .noptmax = 20,
+                   .run = {.noptmax = 20},
                    .in = {10.0, 4, 1.0, 0},
                    .text = " Estimated cost without mx starter file = $50.00\n"
                            " Estimated cost with mx starter file    = $0.00\n"
@@ -168,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
         // No switch: both after-switch lines are na; 25 runs on 10 agents leave 5 idle.
         ReportCase{.name = "always_2_groups",
                    .groups = {{2, 25, 0}},
-                   .noptmax = 5,
+                   .run = {.noptmax = 5},
                    .in = {10.0, 10, 1.0, -9999},
                    .text = " Estimated cost without mx starter file = $2310.00\n"
                            " Estimated cost with mx starter file    = $2200.00\n"
@@ -192,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
         // At most 140 upgrade-testing runs; 60 agents idle meanwhile.
         ReportCase{.name = "two_hundred_agents",
                    .groups = {{1, 120, 0}},
-                   .noptmax = 5,
+                   .run = {.noptmax = 5},
                    .in = {10.0, 200, 1.0, -9999},
                    .text = " Estimated cost without mx starter file = $26130.00\n"
                            " Estimated cost with mx starter file    = $24120.00\n"
@@ -216,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
         // At least 3 upgrade-testing runs.
         ReportCase{.name = "two_agents",
                    .groups = {{1, 3, 0}},
-                   .noptmax = 5,
+                   .run = {.noptmax = 5},
                    .in = {10.0, 2, 1.0, -9999},
                    .text = " Estimated cost without mx starter file = $690.00\n"
                            " Estimated cost with mx starter file    = $660.00\n"
@@ -239,9 +224,9 @@ INSTANTIATE_TEST_SUITE_P(
                            "   Parameter upgrade testing                                  : 0\n"},
         ReportCase{.name = "hard_stop_limit",
                    .groups = {{1, 1, 0}},
-                   .noptmax = 3,
-                   .stophours = 1.0,
-                   .softhard = 1,
+                   .run = {.noptmax = 3,
+                           .stophours = 1.0,
+                           .softhard = 1},
                    .in = {25.0, 4, 1.0, -9999},
                    .text = " Estimated cost without mx starter file = $375.00\n"
                            " Estimated cost with mx starter file    = $375.00\n"
@@ -266,10 +251,10 @@ INSTANTIATE_TEST_SUITE_P(
                            "   Parameter upgrade testing                                  : 0\n"},
         ReportCase{.name = "soft_stop_limit_with_jacupdate",
                    .groups = {{1, 3, 0}},
-                   .noptmax = 8,
-                   .jacupdate = 1,
-                   .stophours = 2.0,
-                   .softhard = 0,
+                   .run = {.noptmax = 8,
+                           .jacupdate = 1,
+                           .stophours = 2.0,
+                           .softhard = 0},
                    .in = {10.0, 4, 1.0, -9999},
                    .text = " Estimated cost without mx starter file = $700.00\n"
                            " Estimated cost with mx starter file    = $700.00\n"
@@ -295,9 +280,9 @@ INSTANTIATE_TEST_SUITE_P(
         // SVD assist: no agent waits for the initial run.
         ReportCase{.name = "pareto_with_svd_assist",
                    .groups = {{1, 3, 0}},
-                   .vornmode = 4,
-                   .noptmax = 30,
-                   .pareto = {5, 4, 2, 3},
+                   .run = {.vornmode = 4,
+                           .noptmax = 30,
+                           .pareto = {5, 4, 2, 3}},
                    .svda = 1,
                    .in = {10.0, 4, 1.0, -9999},
                    .text = " Estimated cost without mx starter file = $1350.00\n"
@@ -321,8 +306,8 @@ INSTANTIATE_TEST_SUITE_P(
                            "   Parameter upgrade testing                                  : 0\n"},
         ReportCase{.name = "regularization_surcharge",
                    .groups = {{2, 4001, 0}},
-                   .vornmode = 3,
-                   .noptmax = 2,
+                   .run = {.vornmode = 3,
+                           .noptmax = 2},
                    .nxrow = 500,
                    .lsqrmode = 1,
                    .in = {1.0, 1000, 1.0, -9999},
@@ -348,7 +333,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Costs of a thousand million or more are asterisks.
         ReportCase{.name = "largest_agent_pool",
                    .groups = {{1, 1, 0}},
-                   .noptmax = 3,
+                   .run = {.noptmax = 3},
                    .in = {1.0, 2147483647, 1.0, -9999},
                    .text = " Estimated cost without mx starter file = $************\n"
                            " Estimated cost with mx starter file    = $************\n"
@@ -371,177 +356,89 @@ INSTANTIATE_TEST_SUITE_P(
                            "   Parameter upgrade testing                                  : 2147483507\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+const std::string kLsqrWarning =
+    " Warning: the manager's run time (and hence the total cost) is unpredictable \n"
+    " as a large number of parameters is being estimated, but LSQR is not being \n"
+    " used as the solution mechanism.\n"
+    "\n";
+const std::string kMklWarning =
+    " Warning: because of the large inverse problem dimensions, consider using \n"
+    " vorn_mx_mkl.exe instead of vorn_mx.exe as VORN_MX manager.\n"
+    "\n";
+
+// The whole report of a large-problem case (always_2 parameters, NOPTMAX 2,
+// 1000 agents): the two costs, the warnings, then the figures of
+// `parameters` adjustable parameters and `fill_idle` agents idle in a fill.
+std::string large_problem_report(const std::string& cost_without, const std::string& cost_with,
+                                 const std::string& warnings, int parameters, int fill_idle) {
+  const std::string n = std::to_string(parameters);
+  return " Estimated cost without mx starter file = $" + cost_without + "\n" +
+         " Estimated cost with mx starter file    = $" + cost_with + "\n" +
+         "\n" + warnings +
+         " Some specifications:-\n"
+         "   VORN mode of operation                                     : estimation\n"
+         "   Number of adjustable parameters                            : " + n + "\n" +
+         "   Jacobian runs per itn before switch to higher order derivs : " + n + "\n" +
+         "   Jacobian runs per itn after  switch to higher order derivs : na\n"
+         "   Parameter upgrade testing runs per iteration               : 140\n"
+         "   Number of upgrade testing cycles per iteration             : 0\n"
+         "   Number of iterations used for cost estimation              : 2\n"
+         "   Number of iterations specified in VORN control file        : 2\n"
+         "\n"
+         " Possible idle agents per iteration (in units of model runs):-\n"
+         "   Initial model run (if not using mx starter file)           : 999\n"
+         "   Initial model run (if using mx starter file)               : 0\n"
+         "   Fill Jacobian matrix before switch to higher order derivs  : " + std::to_string(fill_idle) + "\n" +
+         "   Fill Jacobian matrix after  switch to higher order derivs  : na\n"
+         "   Parameter upgrade testing                                  : 860\n";
+}
+
 // The large-problem warnings, by adjustable parameters, LSQR and rows.
 INSTANTIATE_TEST_SUITE_P(
     LargeProblems, ReportTest,
     ::testing::Values(
         ReportCase{.name = "lsqr_3000_parameters_few_rows",
                    .groups = {{2, 3000, 0}},
-                   .noptmax = 2,
+                   .run = {.noptmax = 2},
                    .nxrow = 500,
                    .lsqrmode = 1,
                    .in = {1.0, 1000, 1.0, -9999},
-                   .text = " Estimated cost without mx starter file = $9009.00\n"
-                           " Estimated cost with mx starter file    = $8008.00\n"
-                           "\n"
-                           " Some specifications:-\n"
-                           "   VORN mode of operation                                     : estimation\n"
-                           "   Number of adjustable parameters                            : 3000\n"
-                           "   Jacobian runs per itn before switch to higher order derivs : 3000\n"
-                           "   Jacobian runs per itn after  switch to higher order derivs : na\n"
-                           "   Parameter upgrade testing runs per iteration               : 140\n"
-                           "   Number of upgrade testing cycles per iteration             : 0\n"
-                           "   Number of iterations used for cost estimation              : 2\n"
-                           "   Number of iterations specified in VORN control file        : 2\n"
-                           "\n"
-                           " Possible idle agents per iteration (in units of model runs):-\n"
-                           "   Initial model run (if not using mx starter file)           : 999\n"
-                           "   Initial model run (if using mx starter file)               : 0\n"
-                           "   Fill Jacobian matrix before switch to higher order derivs  : 0\n"
-                           "   Fill Jacobian matrix after  switch to higher order derivs  : na\n"
-                           "   Parameter upgrade testing                                  : 860\n"},
+                   .text = large_problem_report("9009.00", "8008.00", "", 3000, 0)},
         ReportCase{.name = "lsqr_3000_parameters_5000_rows",
                    .groups = {{2, 3000, 0}},
-                   .noptmax = 2,
+                   .run = {.noptmax = 2},
                    .nxrow = 5000,
                    .lsqrmode = 1,
                    .in = {1.0, 1000, 1.0, -9999},
-                   .text = " Estimated cost without mx starter file = $9009.00\n"
-                           " Estimated cost with mx starter file    = $8008.00\n"
-                           "\n"
-                           " Warning: because of the large inverse problem dimensions, consider using \n"
-                           " vorn_mx_mkl.exe instead of vorn_mx.exe as VORN_MX manager.\n"
-                           "\n"
-                           " Some specifications:-\n"
-                           "   VORN mode of operation                                     : estimation\n"
-                           "   Number of adjustable parameters                            : 3000\n"
-                           "   Jacobian runs per itn before switch to higher order derivs : 3000\n"
-                           "   Jacobian runs per itn after  switch to higher order derivs : na\n"
-                           "   Parameter upgrade testing runs per iteration               : 140\n"
-                           "   Number of upgrade testing cycles per iteration             : 0\n"
-                           "   Number of iterations used for cost estimation              : 2\n"
-                           "   Number of iterations specified in VORN control file        : 2\n"
-                           "\n"
-                           " Possible idle agents per iteration (in units of model runs):-\n"
-                           "   Initial model run (if not using mx starter file)           : 999\n"
-                           "   Initial model run (if using mx starter file)               : 0\n"
-                           "   Fill Jacobian matrix before switch to higher order derivs  : 0\n"
-                           "   Fill Jacobian matrix after  switch to higher order derivs  : na\n"
-                           "   Parameter upgrade testing                                  : 860\n"},
+                   .text = large_problem_report("9009.00", "8008.00", kMklWarning, 3000, 0)},
         ReportCase{.name = "no_lsqr_2200_parameters_10001_rows",
                    .groups = {{2, 2200, 0}},
-                   .noptmax = 2,
+                   .run = {.noptmax = 2},
                    .nxrow = 10001,
                    .lsqrmode = 0,
                    .in = {1.0, 1000, 1.0, -9999},
-                   .text = " Estimated cost without mx starter file = $9009.00\n"
-                           " Estimated cost with mx starter file    = $8008.00\n"
-                           "\n"
-                           " Warning: the manager's run time (and hence the total cost) is unpredictable \n"
-                           " as a large number of parameters is being estimated, but LSQR is not being \n"
-                           " used as the solution mechanism.\n"
-                           "\n"
-                           " Warning: because of the large inverse problem dimensions, consider using \n"
-                           " vorn_mx_mkl.exe instead of vorn_mx.exe as VORN_MX manager.\n"
-                           "\n"
-                           " Some specifications:-\n"
-                           "   VORN mode of operation                                     : estimation\n"
-                           "   Number of adjustable parameters                            : 2200\n"
-                           "   Jacobian runs per itn before switch to higher order derivs : 2200\n"
-                           "   Jacobian runs per itn after  switch to higher order derivs : na\n"
-                           "   Parameter upgrade testing runs per iteration               : 140\n"
-                           "   Number of upgrade testing cycles per iteration             : 0\n"
-                           "   Number of iterations used for cost estimation              : 2\n"
-                           "   Number of iterations specified in VORN control file        : 2\n"
-                           "\n"
-                           " Possible idle agents per iteration (in units of model runs):-\n"
-                           "   Initial model run (if not using mx starter file)           : 999\n"
-                           "   Initial model run (if using mx starter file)               : 0\n"
-                           "   Fill Jacobian matrix before switch to higher order derivs  : 800\n"
-                           "   Fill Jacobian matrix after  switch to higher order derivs  : na\n"
-                           "   Parameter upgrade testing                                  : 860\n"},
+                   .text = large_problem_report("9009.00", "8008.00", kLsqrWarning + kMklWarning, 2200, 800)},
         ReportCase{.name = "no_lsqr_2200_parameters_10000_rows",
                    .groups = {{2, 2200, 0}},
-                   .noptmax = 2,
+                   .run = {.noptmax = 2},
                    .nxrow = 10000,
                    .lsqrmode = 0,
                    .in = {1.0, 1000, 1.0, -9999},
-                   .text = " Estimated cost without mx starter file = $9009.00\n"
-                           " Estimated cost with mx starter file    = $8008.00\n"
-                           "\n"
-                           " Warning: because of the large inverse problem dimensions, consider using \n"
-                           " vorn_mx_mkl.exe instead of vorn_mx.exe as VORN_MX manager.\n"
-                           "\n"
-                           " Some specifications:-\n"
-                           "   VORN mode of operation                                     : estimation\n"
-                           "   Number of adjustable parameters                            : 2200\n"
-                           "   Jacobian runs per itn before switch to higher order derivs : 2200\n"
-                           "   Jacobian runs per itn after  switch to higher order derivs : na\n"
-                           "   Parameter upgrade testing runs per iteration               : 140\n"
-                           "   Number of upgrade testing cycles per iteration             : 0\n"
-                           "   Number of iterations used for cost estimation              : 2\n"
-                           "   Number of iterations specified in VORN control file        : 2\n"
-                           "\n"
-                           " Possible idle agents per iteration (in units of model runs):-\n"
-                           "   Initial model run (if not using mx starter file)           : 999\n"
-                           "   Initial model run (if using mx starter file)               : 0\n"
-                           "   Fill Jacobian matrix before switch to higher order derivs  : 800\n"
-                           "   Fill Jacobian matrix after  switch to higher order derivs  : na\n"
-                           "   Parameter upgrade testing                                  : 860\n"},
+                   .text = large_problem_report("9009.00", "8008.00", kMklWarning, 2200, 800)},
         ReportCase{.name = "no_lsqr_1000_parameters",
                    .groups = {{2, 1000, 0}},
-                   .noptmax = 2,
+                   .run = {.noptmax = 2},
                    .nxrow = 100000,
                    .lsqrmode = 0,
                    .in = {1.0, 1000, 1.0, -9999},
-                   .text = " Estimated cost without mx starter file = $5005.00\n"
-                           " Estimated cost with mx starter file    = $4004.00\n"
-                           "\n"
-                           " Some specifications:-\n"
-                           "   VORN mode of operation                                     : estimation\n"
-                           "   Number of adjustable parameters                            : 1000\n"
-                           "   Jacobian runs per itn before switch to higher order derivs : 1000\n"
-                           "   Jacobian runs per itn after  switch to higher order derivs : na\n"
-                           "   Parameter upgrade testing runs per iteration               : 140\n"
-                           "   Number of upgrade testing cycles per iteration             : 0\n"
-                           "   Number of iterations used for cost estimation              : 2\n"
-                           "   Number of iterations specified in VORN control file        : 2\n"
-                           "\n"
-                           " Possible idle agents per iteration (in units of model runs):-\n"
-                           "   Initial model run (if not using mx starter file)           : 999\n"
-                           "   Initial model run (if using mx starter file)               : 0\n"
-                           "   Fill Jacobian matrix before switch to higher order derivs  : 0\n"
-                           "   Fill Jacobian matrix after  switch to higher order derivs  : na\n"
-                           "   Parameter upgrade testing                                  : 860\n"},
+                   .text = large_problem_report("5005.00", "4004.00", "", 1000, 0)},
         ReportCase{.name = "no_lsqr_2600_parameters",
                    .groups = {{2, 2600, 0}},
-                   .noptmax = 2,
+                   .run = {.noptmax = 2},
                    .nxrow = 500,
                    .lsqrmode = 0,
                    .in = {1.0, 1000, 1.0, -9999},
-                   .text = " Estimated cost without mx starter file = $9009.00\n"
-                           " Estimated cost with mx starter file    = $8008.00\n"
-                           "\n"
-                           " Warning: the manager's run time (and hence the total cost) is unpredictable \n"
-                           " as a large number of parameters is being estimated, but LSQR is not being \n"
-                           " used as the solution mechanism.\n"
-                           "\n"
-                           " Some specifications:-\n"
-                           "   VORN mode of operation                                     : estimation\n"
-                           "   Number of adjustable parameters                            : 2600\n"
-                           "   Jacobian runs per itn before switch to higher order derivs : 2600\n"
-                           "   Jacobian runs per itn after  switch to higher order derivs : na\n"
-                           "   Parameter upgrade testing runs per iteration               : 140\n"
-                           "   Number of upgrade testing cycles per iteration             : 0\n"
-                           "   Number of iterations used for cost estimation              : 2\n"
-                           "   Number of iterations specified in VORN control file        : 2\n"
-                           "\n"
-                           " Possible idle agents per iteration (in units of model runs):-\n"
-                           "   Initial model run (if not using mx starter file)           : 999\n"
-                           "   Initial model run (if using mx starter file)               : 0\n"
-                           "   Fill Jacobian matrix before switch to higher order derivs  : 400\n"
-                           "   Fill Jacobian matrix after  switch to higher order derivs  : na\n"
-                           "   Parameter upgrade testing                                  : 860\n"}),
+                   .text = large_problem_report("9009.00", "8008.00", kLsqrWarning, 2600, 400)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Idle-agent figures whose products pass 32 bits: 4 x 2147483647 and

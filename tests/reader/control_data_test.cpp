@@ -7,9 +7,7 @@
 #include <string>
 
 #include "reader/keyword_variables.h"
-#include "reader/read_context.h"
-#include "reader/sections.h"
-#include "reader/vorndata.h"
+#include "reader_test_support.h"
 
 namespace vcost {
 namespace {
@@ -35,15 +33,9 @@ struct Outcome {
 
 Outcome read_section(const std::string& text, VornData& d, bool* nprior_negative = nullptr) {
   LineReader in;
-  in.set_display_name("case.vrn");
-  in.open_text(text);
   ReadContext ctx{d, in};
   Outcome out;
-  try {
-    read_control_data(ctx);
-  } catch (const ReadFailure& f) {
-    out.error = f.message;
-  }
+  out.error = testing_support::run_section(read_control_data, ctx, text);
   out.line_after = in.line_number();
   if (nprior_negative != nullptr) *nprior_negative = ctx.nprior_negative;
   return out;

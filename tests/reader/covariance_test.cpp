@@ -3,9 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "reader/read_context.h"
-#include "reader/sections.h"
-#include "reader/vorndata.h"
+#include "reader_test_support.h"
 
 namespace vcost {
 namespace {
@@ -45,12 +43,7 @@ class Covariance : public ::testing::Test {
 
   std::string check() {
     ReadContext ctx{d, in, false};
-    try {
-      check_covariance_matrices(ctx);
-    } catch (const ReadFailure& f) {
-      return f.message;
-    }
-    return "";
+    return testing_support::failure_of([&] { check_covariance_matrices(ctx); });
   }
 };
 

@@ -3,9 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "reader/read_context.h"
-#include "reader/sections.h"
-#include "reader/vorndata.h"
+#include "reader_test_support.h"
 
 namespace vcost {
 namespace {
@@ -19,16 +17,8 @@ class DistributionFiles : public ::testing::Test {
 
   // Scans `text` to its end; returns the failure message or "".
   std::string read(const std::string& text) {
-    in.open_text(text);
-    in.set_line_number(0);
-    in.set_display_name("case.vrn");
     ReadContext ctx{d, in, false};
-    try {
-      read_distribution_files(ctx);
-    } catch (const ReadFailure& f) {
-      return f.message;
-    }
-    return "";
+    return testing_support::run_section(read_distribution_files, ctx, text);
   }
 };
 

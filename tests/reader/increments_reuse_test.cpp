@@ -3,27 +3,19 @@
 
 #include <vector>
 
-#include "optional_sections_support.h"
+#include "reader_test_support.h"
 
 namespace vcost {
 namespace {
 
-using testing_support::read_optional_text;
+using namespace testing_support;
 
 const std::vector<std::string> kSimult = {"* simultaneous increments", "1 1", "blanking_file = blank.jcz",
                                           "si_file = incs.dat", "1", "0.5 0.5 3 1 2 1"};
 
-std::string simult_with(std::vector<std::pair<std::size_t, std::string>> changes = {}) {
-  std::vector<std::string> lines = kSimult;
-  for (auto& [i, line] : changes) lines[i] = line;
-  std::string text;
-  for (auto& l : lines) text += l + "\n";
-  return text + "* parameter groups\n";
-}
-
-std::string read_simult(VornData& d, std::vector<std::pair<std::size_t, std::string>> changes = {}) {
+std::string read_simult(VornData& d, const LineChanges& changes = {}) {
   d.ctlfile = "case.vrn";
-  return read_optional_text(d, simult_with(std::move(changes))).error;
+  return read_optional_text(d, lines_with(kSimult, changes) + "* parameter groups\n").error;
 }
 
 TEST(SimultaneousIncrements, StoresTheSection) {
@@ -65,7 +57,7 @@ TEST(SimultaneousIncrements, BaseNameInOtherLetterCaseIsAccepted) {
 
 struct MessageCase {
   const char* name;
-  std::vector<std::pair<std::size_t, std::string>> changes;
+  LineChanges changes;
   std::string error;
 };
 
@@ -74,10 +66,6 @@ class SimultaneousIncrementMessages : public ::testing::TestWithParam<MessageCas
 TEST_P(SimultaneousIncrementMessages, FailWithTheirMessage) {
   VornData d;
   EXPECT_EQ(read_simult(d, GetParam().changes), GetParam().error);
-}
-
-std::string at(int line, const std::string& text) {
-  return text + " at line " + std::to_string(line) + " of file case.vrn.";
 }
 
 const std::string kPlain3 = "Illegal entry on line 3 of file case.vrn.";

@@ -5,40 +5,15 @@
 #include <cmath>
 #include <functional>
 #include <limits>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "reader_test_support.h"
 
 namespace vcost {
 namespace {
 
-// A reader that only supplies {line} (7) and {file} (case.vrn) to messages.
-struct MessageSource {
-  LineReader in;
-  MessageSource() {
-    in.set_display_name("case.vrn");
-    in.set_line_number(7);
-  }
-};
-
-std::string failure_of(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const ReadFailure& e) {
-    return e.message;
-  }
-  return {};
-}
-
-// The blank-separated entries of a line, to compare what is left of a line
-// whatever way an entry was taken out.
-std::vector<std::string> entries(const std::string& line) {
-  std::istringstream ss(line);
-  std::vector<std::string> out;
-  for (std::string w; ss >> w;) out.push_back(w);
-  return out;
-}
-using Entries = std::vector<std::string>;
+using namespace testing_support;
 
 struct RealCase {
   std::string line;
@@ -138,7 +113,7 @@ TEST(KeywordCount, RoundsHalvesAwayFromZeroAndRefusesWhatNoIntegerHolds) {
   EXPECT_EQ(failure_of([&] { keyword_count(m.in, std::nan(""), "UPTESTLIM"); }), error);
 }
 
-// One control data line through its keyword group; returns the failure or "".
+// One control data line through its keyword group.
 using LineStep = void (*)(const LineReader&, std::string&, VornData&);
 
 struct GroupCase {
@@ -147,19 +122,21 @@ struct GroupCase {
   std::string error;
 };
 
-std::string run_group(LineStep step, const GroupCase& c, VornData& d) {
+// The step gives the case's failure, or after success leaves a store the
+// case's check accepts.
+void run_group_case(LineStep step, const GroupCase& c, VornData& d) {
   MessageSource m;
   std::string line = c.line;
-  return failure_of([&] { step(m.in, line, d); });
+  EXPECT_EQ(failure_of([&] { step(m.in, line, d); }), c.error);
+  if (c.error.empty()) {
+    EXPECT_TRUE(c.check(d));
+  }
 }
 
 class Line2Keywords : public testing::TestWithParam<GroupCase> {};
 TEST_P(Line2Keywords, TestsCounts) {
   VornData d;
-  EXPECT_EQ(run_group(take_line2_keywords, GetParam(), d), GetParam().error);
-  if (GetParam().error.empty()) {
-    EXPECT_TRUE(GetParam().check(d));
-  }
+  run_group_case(take_line2_keywords, GetParam(), d);
 }
 INSTANTIATE_TEST_SUITE_P(
     Table, Line2Keywords,
@@ -192,16 +169,12 @@ INSTANTIATE_TEST_SUITE_P(
 class Line4Keywords : public testing::TestWithParam<GroupCase> {};
 TEST_P(Line4Keywords, TestsLimits) {
   VornData d;
-  EXPECT_EQ(run_group(
-                [](const LineReader& in, std::string& line, VornData& s) {
-                  take_line4_keywords(in, line, s);
-                  check_uptest_order(in, s);
-                },
-                GetParam(), d),
-            GetParam().error);
-  if (GetParam().error.empty()) {
-    EXPECT_TRUE(GetParam().check(d));
-  }
+  run_group_case(
+      [](const LineReader& in, std::string& line, VornData& s) {
+        take_line4_keywords(in, line, s);
+        check_uptest_order(in, s);
+      },
+      GetParam(), d);
 }
 INSTANTIATE_TEST_SUITE_P(
     Table, Line4Keywords,
@@ -237,10 +210,7 @@ TEST_P(Line6Keywords, TestsThresholdsAndZerosenval) {
   VornData d;
   d.numcom = 1;
   d.irefobs = 0;
-  EXPECT_EQ(run_group(take_line6_keywords, GetParam(), d), GetParam().error);
-  if (GetParam().error.empty()) {
-    EXPECT_TRUE(GetParam().check(d));
-  }
+  run_group_case(take_line6_keywords, GetParam(), d);
 }
 INSTANTIATE_TEST_SUITE_P(
     Table, Line6Keywords,

@@ -1,18 +1,16 @@
 #include "reader/line_reader.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "reader/read_context.h"
-#include "reader/vorndata.h"
+#include "reader_test_support.h"
 
 namespace vcost {
 namespace {
+
+using namespace testing_support;
 
 // Every raw line of `text`, as read_raw delivers them.
 std::vector<std::string> raw_lines(LineReader& in) {
@@ -54,29 +52,6 @@ TEST(LineReaderRaw, CountsEveryLine) {
   EXPECT_EQ(in.line_number(), 5) << "the read that finds the end counts too";
 }
 
-class TempFile {
- public:
-  explicit TempFile(const std::string& content) {
-    char name[] = "/tmp/vcost_line_reader_XXXXXX";
-    int fd = mkstemp(name);
-    path_ = name;
-    if (fd >= 0) {
-      std::size_t done = 0;
-      while (done < content.size()) {
-        ssize_t n = write(fd, content.data() + done, content.size() - done);
-        if (n <= 0) break;
-        done += static_cast<std::size_t>(n);
-      }
-      close(fd);
-    }
-  }
-  ~TempFile() { std::remove(path_.c_str()); }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
 TEST(LineReaderFile, LinesAcrossBufferBoundariesAndHugeLines) {
   std::string content;
   std::vector<std::string> want;
@@ -112,23 +87,13 @@ TEST(LineReaderFile, DirectoryOpensButFailsToRead) {
   EXPECT_EQ(in.read_raw(), LineReader::Raw::error);
 }
 
-std::string failure_of(LineReader& in) {
-  try {
-    in.next_line();
-  } catch (const ReadFailure& f) {
-    return f.message;
-  }
-  return "no failure";
-}
-
 TEST(NextLine, SkipsBlankAndCommentLinesAndCountsThem) {
   LineReader in;
-  in.set_display_name("case.vrn");
-  in.open_text("\n   # note\n++ continuation marker\n   a b # trailing\n");
+  open_case_text(in, "\n   # note\n++ continuation marker\n   a b # trailing\n");
   in.next_line();
   EXPECT_EQ(trim_right(in.cline), "a b");
   EXPECT_EQ(in.line_number(), 4);
-  EXPECT_EQ(failure_of(in), "Unexpected end encountered to file case.vrn.");
+  EXPECT_EQ(failure_of([&] { in.next_line(); }), "Unexpected end encountered to file case.vrn.");
 }
 
 TEST(Messages, FillLineFileAndNamedValues) {
@@ -141,8 +106,7 @@ TEST(Messages, FillLineFileAndNamedValues) {
 
 std::string header_result(const std::string& text, std::string_view header, std::string& cline) {
   LineReader in;
-  in.set_display_name("case.vrn");
-  in.open_text(text);
+  open_case_text(in, text);
   std::string message;
   int status = find_header(in, header, message);
   cline = in.cline;

@@ -2,8 +2,7 @@
 
 #include <string>
 
-#include "reader/read_context.h"
-#include "reader/sections.h"
+#include "reader_test_support.h"
 
 namespace vcost {
 namespace {
@@ -21,18 +20,11 @@ struct ModelFixture {
     d.infle.allocate(ntplfle);
     d.insfle.allocate(ninsfle);
     d.outfle.allocate(ninsfle);
-    in.set_display_name("case.vrn");
   }
 
   std::string read(const std::string& text) {
-    in.open_text(text);
     ReadContext ctx{d, in};
-    try {
-      read_model_io(ctx);
-    } catch (const ReadFailure& f) {
-      return f.message;
-    }
-    return "";
+    return testing_support::run_section(read_model_io, ctx, text);
   }
 };
 

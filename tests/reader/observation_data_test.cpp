@@ -5,8 +5,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "reader/read_context.h"
-#include "reader/sections.h"
+#include "reader_test_support.h"
 
 namespace vcost {
 namespace {
@@ -31,19 +30,12 @@ struct ObsFixture {
     d.oval.allocate(nobs);
     d.owght.allocate(nobs);
     d.nobgnm.allocate(nobs);
-    in.set_display_name("case.vrn");
   }
 
   // Reads the two sections from `text`; the failure message, or "" on success.
   std::string read(const std::string& text) {
-    in.open_text(text);
     ReadContext ctx{d, in};
-    try {
-      read_observation_data(ctx);
-    } catch (const ReadFailure& f) {
-      return f.message;
-    }
-    return "";
+    return testing_support::run_section(read_observation_data, ctx, text);
   }
 };
 

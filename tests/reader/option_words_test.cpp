@@ -5,40 +5,17 @@
 
 #include <cstdio>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "reader_test_support.h"
 #include "text/fields.h"
 #include "text/strings.h"
 
 namespace vcost {
 namespace {
 
-struct MessageSource {
-  LineReader in;
-  MessageSource() {
-    in.set_display_name("case.vrn");
-    in.set_line_number(7);
-  }
-};
-
-std::string failure_of(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const ReadFailure& e) {
-    return e.message;
-  }
-  return {};
-}
-
-std::vector<std::string> entries(const std::string& line) {
-  std::istringstream ss(line);
-  std::vector<std::string> out;
-  for (std::string w; ss >> w;) out.push_back(w);
-  return out;
-}
-using Entries = std::vector<std::string>;
+using namespace testing_support;
 
 using WordStep = void (*)(const LineReader&, std::string&, VornData&);
 
@@ -171,24 +148,6 @@ INSTANTIATE_TEST_SUITE_P(
                  "Contradictory entries on line 7 of VORN control file case.vrn."},
         WordCase{"1 1 1 rrfsave norrfsave", nullptr, {},
                  "Contradictory entries on line 7 of VORN control file case.vrn."}));
-
-class TempFile {
- public:
-  explicit TempFile(const std::string& content) {
-    char name[] = "/tmp/vcost_schedule_XXXXXX";
-    int fd = mkstemp(name);
-    path_ = name;
-    if (fd >= 0) {
-      if (write(fd, content.data(), content.size()) != static_cast<ssize_t>(content.size())) path_.clear();
-      close(fd);
-    }
-  }
-  ~TempFile() { std::remove(path_.c_str()); }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 // phiabandon as line 7 leaves it before entry 9 is read.
 VornData with_noptmax(int noptmax, int vornmode = 1) {

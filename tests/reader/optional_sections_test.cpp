@@ -2,12 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "reader/optional_sections.h"
-#include "optional_sections_support.h"
+#include "reader_test_support.h"
 
 namespace vcost {
 namespace {
 
-using testing_support::read_optional_text;
+using namespace testing_support;
 
 const std::string kGroups = "* parameter groups\n";
 const std::string kSvdOn = "* singular value decomposition\n1\n100 5e-7\n0\n";

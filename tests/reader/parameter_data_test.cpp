@@ -4,9 +4,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "reader/read_context.h"
-#include "reader/sections.h"
-#include "reader/vorndata.h"
+#include "reader_test_support.h"
 
 namespace vcost {
 namespace {
@@ -61,16 +59,7 @@ void declare(VornData& d) {
 // failure message, empty on success.
 std::string read_data(VornData& d, const std::string& text) {
   declare(d);
-  LineReader in;
-  in.set_display_name("case.vrn");
-  in.open_text(text);
-  ReadContext ctx{d, in};
-  try {
-    read_parameter_data(ctx);
-  } catch (const ReadFailure& f) {
-    return f.message;
-  }
-  return {};
+  return testing_support::run_section(read_parameter_data, d, text);
 }
 
 TEST(ParameterData, ParameterLineFields) {
@@ -346,60 +335,59 @@ INSTANTIATE_TEST_SUITE_P(
         DataFailure{"no header", kAll.substr(0, kAll.size() - kObsGroups.size()),
                     "Unexpected end encountered to file case.vrn."}));
 
-TEST(ParameterData, SecondaryParameterCount) {
+// One parameter p1 and the declared equation and secondary-parameter counts.
+struct EquationFailure {
+  const char* what;
+  int nequation, nparsec;
+  int svda;
+  std::string text;
+  std::string message;
+};
+
+class ParameterDataEquationFailure : public testing::TestWithParam<EquationFailure> {};
+
+TEST_P(ParameterDataEquationFailure, Message) {
+  const EquationFailure& c = GetParam();
+  VornData d = store(1);
+  d.nequation = c.nequation;
+  d.nparsec = c.nparsec;
+  d.svda = c.svda;
+  EXPECT_EQ(read_data(d, c.text), c.message) << c.what;
+}
+
+const std::string kP1 = "p1 none factor 1 0 2 g1 1 0\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Equations, ParameterDataEquationFailure,
+    testing::Values(
+        EquationFailure{"more secondary parameters than NPARSEC", 2, 1, 0, "a = 1\nb = 2\n" + kP1 + kObsGroups,
+                        "Number of secondary parameters exceeds NPARSEC in file case.vrn."},
+        EquationFailure{"fewer secondary parameters than NPARSEC", 2, 2, 0, "a = 1\na = 2\n" + kP1 + kObsGroups,
+                        "Insufficient secondary parameters found in \"parameter data\" section of file case.vrn."},
+        EquationFailure{"equation text too long", 1, 1, 0, "a = " + std::string(301, '1') + "\n" + kP1 + kObsGroups,
+                        "Equations texts are too long in \"parameter data\" section of VORN control file."},
+        EquationFailure{"rejected equation names its line", 1, 1, 0,
+                        kP1 + "# comment\ns = foo(p1)\n" + kObsGroups,
+                        "[Line 3 of VORN control file] Error in equation: illegal function name  \"foo\"."},
+        EquationFailure{"secondary parameters with SVD assist", 1, 1, 1, "s = 1\n" + kP1 + kObsGroups,
+                        "Secondary parameters cannot be used if VORN_MX is undertaking SVD-assisted inversion."}));
+
+TEST(ParameterData, EquationTextLimitIsOnAllTextsTogether) {
   VornData d = store(1);
   d.nequation = 2;
   d.nparsec = 1;
-  EXPECT_EQ(read_data(d, "a = 1\nb = 2\np1 none factor 1 0 2 g1 1 0\n" + kObsGroups),
-            "Number of secondary parameters exceeds NPARSEC in file case.vrn.");
-
-  VornData e = store(1);
-  e.nequation = 2;
-  e.nparsec = 2;
-  EXPECT_EQ(read_data(e, "a = 1\na = 2\np1 none factor 1 0 2 g1 1 0\n" + kObsGroups),
-            "Insufficient secondary parameters found in \"parameter data\" section of file case.vrn.");
-}
-
-TEST(ParameterData, EquationTextLimit) {
-  VornData d = store(1);
-  d.nequation = 1;
-  d.nparsec = 1;
-  EXPECT_EQ(read_data(d, "a = " + std::string(301, '1') + "\np1 none factor 1 0 2 g1 1 0\n" + kObsGroups),
-            "Equations texts are too long in \"parameter data\" section of VORN control file.");
-
-  VornData e = store(1);
-  e.nequation = 2;
-  e.nparsec = 1;
-  ASSERT_EQ(read_data(e, "a = " + std::string(301, '1') + "\na = 2\np1 none factor 1 0 2 g1 1 0\n" + kObsGroups),
-            "") << "the limit is on all texts together";
-  EXPECT_EQ(e.eqn_text_fin.get(2), 302);
+  ASSERT_EQ(read_data(d, "a = " + std::string(301, '1') + "\na = 2\n" + kP1 + kObsGroups), "");
+  EXPECT_EQ(d.eqn_text_fin.get(2), 302);
 }
 
 TEST(ParameterData, DeclaredEquationCountSizesNothing) {
   VornData d = store(1);
   d.nequation = INT_MAX;
   d.nparsec = 1;
-  EXPECT_EQ(read_data(d, "a = 1\np1 none factor 1 0 2 g1 1 0\n" + kObsGroups),
+  EXPECT_EQ(read_data(d, "a = 1\n" + kP1 + kObsGroups),
             "Insufficient equations found in \"parameter data\" section of file case.vrn.");
   EXPECT_EQ(d.eqn_text_fin.stored(), 2U);
   EXPECT_EQ(d.eqn2sec.stored(), 1U);
-}
-
-TEST(ParameterData, RejectedEquationNamesItsLine) {
-  VornData d = store(1);
-  d.nequation = 1;
-  d.nparsec = 1;
-  EXPECT_EQ(read_data(d, "p1 none factor 1 0 2 g1 1 0\n# comment\ns = foo(p1)\n" + kObsGroups),
-            "[Line 3 of VORN control file] Error in equation: illegal function name  \"foo\".");
-}
-
-TEST(ParameterData, SecondaryParametersWithSvdAssist) {
-  VornData d = store(1);
-  d.nequation = 1;
-  d.nparsec = 1;
-  d.svda = 1;
-  EXPECT_EQ(read_data(d, "s = 1\np1 none factor 1 0 2 g1 1 0\n" + kObsGroups),
-            "Secondary parameters cannot be used if VORN_MX is undertaking SVD-assisted inversion.");
 }
 
 TEST(ParameterData, JacobianShortcutChecks) {

@@ -3,10 +3,7 @@
 #include <climits>
 #include <string>
 
-#include "reader/read_context.h"
-#include "reader/sections.h"
-#include "reader/vorndata.h"
-#include "text/strings.h"
+#include "reader_test_support.h"
 
 namespace vcost {
 namespace {
@@ -14,18 +11,12 @@ namespace {
 // Reads a parameter groups section from `text`, whose first line is the
 // header; returns the failure message, empty on success.
 std::string read_groups(VornData& d, const std::string& text) {
-  LineReader in;
-  in.set_display_name("case.vrn");
-  in.open_text(text);
-  ReadContext ctx{d, in};
-  try {
-    in.next_line();
-    lowcas(in.cline);
-    read_parameter_groups(ctx);
-  } catch (const ReadFailure& f) {
-    return f.message;
-  }
-  return {};
+  return testing_support::run_section(
+      [](ReadContext& ctx) {
+        testing_support::take_first_line(ctx.in);
+        read_parameter_groups(ctx);
+      },
+      d, text);
 }
 
 VornData counts(int npargp, int npar = 1) {
@@ -168,18 +159,14 @@ TEST(ParameterGroups, HeaderRecognition) {
 TEST(ParameterGroups, HeaderIsComparedAsItStands) {
   // The SVD-assist section hands the line over without lower-casing it.
   VornData d = counts(1);
-  LineReader in;
-  in.set_display_name("case.vrn");
-  in.open_text("x\n");
-  ReadContext ctx{d, in};
-  in.next_line();
-  in.cline = "* PARAMETER GROUPS";
-  try {
-    read_parameter_groups(ctx);
-    FAIL();
-  } catch (const ReadFailure& f) {
-    EXPECT_EQ(f.message, "Unrecognized section header at line 1 of file case.vrn.");
-  }
+  EXPECT_EQ(testing_support::run_section(
+                [](ReadContext& ctx) {
+                  ctx.in.next_line();
+                  ctx.in.cline = "* PARAMETER GROUPS";
+                  read_parameter_groups(ctx);
+                },
+                d, "x\n"),
+            "Unrecognized section header at line 1 of file case.vrn.");
 }
 
 TEST(ParameterGroups, MissingParameterDataHeader) {

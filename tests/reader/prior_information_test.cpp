@@ -3,9 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "reader/read_context.h"
-#include "reader/sections.h"
-#include "reader/vorndata.h"
+#include "reader_test_support.h"
 
 namespace vcost {
 namespace {
@@ -56,29 +54,10 @@ class PriorInformation : public ::testing::Test {
     d.nprior = nprior;
     d.nxrow = d.nobs + nprior;
     d.x.allocate(d.nxrow, d.nespar);
-    in.open_text("* prior information\n" + lines);
-    in.set_line_number(0);
-    in.set_display_name("case.vrn");
     ReadContext ctx{d, in, compressed};
-    try {
-      read_prior_information(ctx);
-    } catch (const ReadFailure& f) {
-      return f.message;
-    }
-    return "";
+    return testing_support::run_section(read_prior_information, ctx, "* prior information\n" + lines);
   }
 };
-
-TEST_F(PriorInformation, PlainEquationFillsItsRow) {
-  ASSERT_EQ(read("pi1 1.0 * par1 + 2.0 * log(par2) = 3.0 1.0 regul\n", 1), "");
-  EXPECT_EQ(d.aobs.get(3).view(), "pi1");
-  EXPECT_EQ(d.x.get(3, 1), 1.0);
-  EXPECT_EQ(d.x.get(3, 2), 2.0);
-  EXPECT_EQ(d.x.get(3, 3), 0.0);
-  EXPECT_EQ(d.oval.get(3), 3.0);
-  EXPECT_EQ(d.owght.get(3), 1.0);
-  EXPECT_EQ(d.nobgnm.get(3), 2);
-}
 
 TEST_F(PriorInformation, PlainFormColumnsSkipFixedAndTiedParameters) {
   ASSERT_EQ(read("pi1 4.0 * longparamnam = 0 1\n", 1), "");
@@ -86,12 +65,13 @@ TEST_F(PriorInformation, PlainFormColumnsSkipFixedAndTiedParameters) {
   EXPECT_EQ(d.x.nonzero_cells(), 1U);
 }
 
-TEST_F(PriorInformation, PlainFormLayoutVariants) {
+TEST_F(PriorInformation, PlainEquationFillsItsRowInAnyLayout) {
   struct Case {
     std::string text;
     const char* why;
   };
   const std::vector<Case> cases{
+      {"pi1 1.0 * par1 + 2.0 * log(par2) = 3.0 1.0 regul\n", "one line"},
       {"pi1 1.0 * par1 +\n& 2.0 * log(par2) = 3.0 1.0 regul\n", "continued after a plus on an & line"},
       {"pi1 1.0 * par1\n + 2.0 * log(par2)\n = 3.0\n 1.0 regul\n", "continued anywhere"},
       {"# note\nPI1 1.0 * PAR1 + 2.0 * LOG(PAR2) = 3.0 1.0 REGUL\n", "upper case, comment line"},
@@ -105,6 +85,7 @@ TEST_F(PriorInformation, PlainFormLayoutVariants) {
     EXPECT_EQ(d.aobs.get(3).view(), "pi1");
     EXPECT_EQ(d.x.get(3, 1), 1.0);
     EXPECT_EQ(d.x.get(3, 2), 2.0);
+    EXPECT_EQ(d.x.get(3, 3), 0.0);
     EXPECT_EQ(d.oval.get(3), 3.0);
     EXPECT_EQ(d.owght.get(3), 1.0);
     EXPECT_EQ(d.nobgnm.get(3), 2);
@@ -193,20 +174,14 @@ TEST_F(PriorInformation, LineNumbersCountEveryLine) {
 
 TEST_F(PriorInformation, MissingHeaderAndNoPriorInformation) {
   d.nprior = 0;
-  in.open_text("* regularisation\n");
   ReadContext ctx{d, in, false};
-  EXPECT_NO_THROW(read_prior_information(ctx)) << "NPRIOR 0: the section is not sought";
+  EXPECT_EQ(testing_support::run_section(read_prior_information, ctx, "* regularisation\n"), "")
+      << "NPRIOR 0: the section is not sought";
   EXPECT_EQ(in.line_number(), 0);
 
   d.nprior = 1;
-  in.open_text("* regularisation\n");
-  in.set_display_name("case.vrn");
-  try {
-    read_prior_information(ctx);
-    FAIL() << "no failure";
-  } catch (const ReadFailure& f) {
-    EXPECT_EQ(f.message, "Cannot find \"prior information\" section header in VORN control file case.vrn.");
-  }
+  EXPECT_EQ(testing_support::run_section(read_prior_information, ctx, "* regularisation\n"),
+            "Cannot find \"prior information\" section header in VORN control file case.vrn.");
 }
 
 TEST_F(PriorInformation, CompressedForm) {

@@ -1,31 +1,23 @@
 // The randomised-Jacobian section.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <vector>
 
-#include "optional_sections_support.h"
+#include "reader_test_support.h"
 
 namespace vcost {
 namespace {
 
-using testing_support::read_optional_text;
+using namespace testing_support;
 
 // The section's lines, header first; a case replaces one of them.
 const std::vector<std::string> kSection = {
     "* randomised jacobian", "1 123", "2 1 10 0.1 1.5", "0.5", "2 0 0", "5 0.5 fdinc 1.0 0.5",
     "10 0.2 inc.jcb 2.0 1.0"};
 
+// Index 0 (the header) leaves the section as it is.
 std::string text_with(std::size_t index = 0, const std::string& line = "") {
-  std::string text;
-  for (std::size_t i = 0; i < kSection.size(); ++i) text += (index != 0 && i == index ? line : kSection[i]) + "\n";
-  return text + "* parameter groups\n";
-}
-
-std::string temp_file(const std::string& name) {
-  std::string path = ::testing::TempDir() + name;
-  std::ofstream(path) << "x\n";
-  return path;
+  return lines_with(kSection, index == 0 ? LineChanges{} : LineChanges{{index, line}}) + "* parameter groups\n";
 }
 
 TEST(RandomisedJacobian, StoresTheSectionAndLengthensTheLastStage) {
@@ -131,10 +123,6 @@ TEST_P(RandomisedJacobianMessages, FailWithTheirMessage) {
   VornData d;
   d.noptmax = 30;
   EXPECT_EQ(read_optional_text(d, text_with(GetParam().index, GetParam().line)).error, GetParam().error);
-}
-
-std::string at(int line, const std::string& text) {
-  return text + " at line " + std::to_string(line) + " of file case.vrn.";
 }
 
 INSTANTIATE_TEST_SUITE_P(

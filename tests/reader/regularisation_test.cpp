@@ -3,9 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "reader/read_context.h"
-#include "reader/sections.h"
-#include "reader/vorndata.h"
+#include "reader_test_support.h"
 
 namespace vcost {
 namespace {
@@ -18,16 +16,8 @@ struct Case {
 // Runs the section reader on `text` (its header included); returns the
 // failure message or "".
 std::string run(VornData& d, LineReader& in, const std::string& text) {
-  in.open_text(text);
-  in.set_line_number(0);
-  in.set_display_name("case.vrn");
   ReadContext ctx{d, in, false};
-  try {
-    read_regularisation_and_pareto(ctx);
-  } catch (const ReadFailure& f) {
-    return f.message;
-  }
-  return "";
+  return testing_support::run_section(read_regularisation_and_pareto, ctx, text);
 }
 
 // ---- regularisation ----------------------------------------------------------------

@@ -1,33 +1,22 @@
 // The RSI section.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <vector>
 
-#include "optional_sections_support.h"
+#include "reader_test_support.h"
 
 namespace vcost {
 namespace {
 
-using testing_support::read_optional_text;
+using namespace testing_support;
 
 // Header, eight value lines, four file-name lines.
 const std::vector<std::string> kSection = {
     "* rsi",   "123", "50 0 2 0.5 1", "10 10 10 0 0 1.0", "20 5 1", "0", "1 0.5 3", "0", "0",
     "par.jcb", "obs.jcb", "sec.jcb", "sup.jcb"};
 
-std::string text_with(std::vector<std::pair<std::size_t, std::string>> changes = {}) {
-  std::vector<std::string> lines = kSection;
-  for (auto& [i, line] : changes) lines[i] = line;
-  std::string text;
-  for (auto& l : lines) text += l + "\n";
-  return text + "* parameter groups\n";
-}
-
-std::string temp_file(const std::string& name) {
-  std::string path = ::testing::TempDir() + name;
-  std::ofstream(path) << "x\n";
-  return path;
+std::string text_with(const LineChanges& changes = {}) {
+  return lines_with(kSection, changes) + "* parameter groups\n";
 }
 
 TEST(RsiSection, StoresTheSettings) {
@@ -109,10 +98,6 @@ class RsiMessages : public ::testing::TestWithParam<MessageCase> {};
 TEST_P(RsiMessages, FailWithTheirMessage) {
   VornData d;
   EXPECT_EQ(read_optional_text(d, text_with({{GetParam().index, GetParam().line}})).error, GetParam().error);
-}
-
-std::string at(int line, const std::string& text) {
-  return text + " at line " + std::to_string(line) + " of file case.vrn.";
 }
 
 std::string expected_name(const std::string& what, int line) {

@@ -1,12 +1,12 @@
 // The SVD-assist section.
 #include <gtest/gtest.h>
 
-#include "optional_sections_support.h"
+#include "reader_test_support.h"
 
 namespace vcost {
 namespace {
 
-using testing_support::read_optional_text;
+using namespace testing_support;
 
 const std::string kHead = "* SVD Assist\n\"base case.vrn\"\nBase.jco\n";
 
