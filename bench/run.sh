@@ -19,11 +19,7 @@ command -v mawk >/dev/null 2>&1 || need+=(mawk)
 [ -x /usr/bin/time ] || need+=(time)
 command -v python3 >/dev/null 2>&1 || need+=(python3)
 command -v cmake >/dev/null 2>&1 || need+=(cmake)
-if [ ${#need[@]} -gt 0 ]; then
-  sudo_cmd=""
-  [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
-  $sudo_cmd apt-get update && $sudo_cmd apt-get install -y --no-install-recommends "${need[@]}"
-fi
+./scripts/apt_install.sh ${need[@]+"${need[@]}"}
 
 jobs=$(nproc)
 [ "$jobs" -gt 2 ] && jobs=2
