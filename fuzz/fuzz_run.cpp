@@ -23,29 +23,10 @@
 namespace {
 
 constexpr std::string_view kBanner = "\n VCOST_MX version 18.7.\n\n";
-constexpr std::string_view kUsage =
-    "\n"
-    " VCOST_MX is run using the command:\n"
-    "\n"
-    "     vcost_mx casename runtime agents rate [itn_override]\n"
-    "\n"
-    " where\n"
-    "\n"
-    "     casename      is the filename base of a VORN control file,\n"
-    "     runtime       is the estimated model run time in minutes,\n"
-    "     agents        is the number of run agents that VORN_MX will use,\n"
-    "     rate          is the charge rate per agent per minute, and\n"
-    "     itn_override  over-rides internal iteration estimate (optional).\n";
+using vcost::kUsageText;
 constexpr std::array<std::string_view, 6> kGates = {
-    "VCOST_MX has not yet been programmed to provide an estimated cost where the Jacobian matrix is filled "
-    "using random parameter increments.",
-    "VCOST_MX has not yet been programmed to provide an estimated cost where the Jacobian matrix is filled "
-    "using simultaneous parameter increments.",
-    "VCOST_MX has not yet been programmed to provide an estimated cost where inversion is undertaken using RSI.",
-    "The VORN control file contains file-parameters. Only VODAZ_MX supports file-parameters. VCOST_MX can "
-    "only cost VORN_MX runs.",
-    "NOPTMAX is set to zero in the VORN control file. No parallelisation of model runs is required.",
-    "VCOST_MX has not yet been programmed to provide an estimated cost where NOPTMAX is less than -2.",
+    vcost::gate_msg::kRandomIncrements, vcost::gate_msg::kSimultaneousIncrements, vcost::gate_msg::kRsi,
+    vcost::gate_msg::kFileParameters,   vcost::gate_msg::kNoptmaxZero,            vcost::gate_msg::kNoptmaxBelowMinus2,
 };
 constexpr std::string_view kArgsPrefix{"\0args ", 6};
 
@@ -249,7 +230,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(s.substr(0, kBanner.size()) == kBanner, "banner");
   const std::string_view body = s.substr(kBanner.size());
 
-  if (body == kUsage) {
+  if (body == kUsageText) {
     check(own_command_line, "usage text for a sound command line");
     return 0;
   }

@@ -25,20 +25,7 @@ constexpr std::size_t kCaseNameLength = 256;
 constexpr std::size_t kFileNameLength = 200;
 constexpr int kNoOverride = -9999;
 
-void write_usage(std::ostream& out) {
-  out << "\n"
-         " VCOST_MX is run using the command:\n"
-         "\n"
-         "     vcost_mx casename runtime agents rate [itn_override]\n"
-         "\n"
-         " where\n"
-         "\n"
-         "     casename      is the filename base of a VORN control file,\n"
-         "     runtime       is the estimated model run time in minutes,\n"
-         "     agents        is the number of run agents that VORN_MX will use,\n"
-         "     rate          is the charge rate per agent per minute, and\n"
-         "     itn_override  over-rides internal iteration estimate (optional).\n";
-}
+void write_usage(std::ostream& out) { out << kUsageText; }
 
 struct CommandLine {
   std::string casename;
@@ -95,23 +82,13 @@ std::string control_file_name(std::string casename) {
 
 // The configurations the estimate cannot cost; empty when none applies.
 std::string_view feature_gate(const VornData& d) {
-  if (d.randomjac != 0)
-    return "VCOST_MX has not yet been programmed to provide an estimated cost where the Jacobian matrix is "
-           "filled using random parameter increments.";
-  if (d.isiminc != 0 || d.isiminccalc != 0)
-    return "VCOST_MX has not yet been programmed to provide an estimated cost where the Jacobian matrix is "
-           "filled using simultaneous parameter increments.";
-  if (d.nreal > 0)
-    return "VCOST_MX has not yet been programmed to provide an estimated cost where inversion is undertaken "
-           "using RSI.";
-  if (d.nparfile > 0)
-    return "The VORN control file contains file-parameters. Only VODAZ_MX supports file-parameters. VCOST_MX "
-           "can only cost VORN_MX runs.";
-  if (d.ifinstopflag != 0)
-    return "NOPTMAX is set to zero in the VORN control file. No parallelisation of model runs is required.";
+  if (d.randomjac != 0) return gate_msg::kRandomIncrements;
+  if (d.isiminc != 0 || d.isiminccalc != 0) return gate_msg::kSimultaneousIncrements;
+  if (d.nreal > 0) return gate_msg::kRsi;
+  if (d.nparfile > 0) return gate_msg::kFileParameters;
+  if (d.ifinstopflag != 0) return gate_msg::kNoptmaxZero;
   // NOPTMAX of -3 or lower has no defined estimate outside Pareto mode.
-  if (d.vornmode != 4 && d.noptmax <= -3)
-    return "VCOST_MX has not yet been programmed to provide an estimated cost where NOPTMAX is less than -2.";
+  if (d.vornmode != 4 && d.noptmax <= -3) return gate_msg::kNoptmaxBelowMinus2;
   return {};
 }
 
