@@ -18,7 +18,9 @@ constexpr std::size_t kBufferSize = 1 << 18;
 constexpr std::size_t kMinBufferSize = 1 << 12;
 }
 
-void fail_with(std::string message) { throw ReadFailure{std::move(message)}; }
+void fail_with(std::string message) { throw ReadFailure{std::move(message), std::nullopt, std::nullopt}; }
+
+void fail_with(ReadFailure failure) { throw std::move(failure); }
 
 bool file_exists(const std::string& path) {
   struct stat st {};
@@ -139,13 +141,17 @@ void LineReader::next_line() {
       case Raw::line:
         break;
     }
-    std::string_view view(cline);
-    if (skipline(view)) continue;
-    std::size_t offset = static_cast<std::size_t>(view.data() - cline.data());
-    cline.resize(offset + view.size());
-    cline.erase(0, offset);
-    return;
+    if (keep_line()) return;
   }
+}
+
+bool LineReader::keep_line() {
+  std::string_view view(cline);
+  if (skipline(view)) return false;
+  const std::size_t offset = static_cast<std::size_t>(view.data() - cline.data());
+  cline.resize(offset + view.size());
+  cline.erase(0, offset);
+  return true;
 }
 
 std::string LineReader::format(std::string_view tmpl, std::initializer_list<MessageValue> extra) const {
@@ -155,8 +161,18 @@ std::string LineReader::format(std::string_view tmpl, std::initializer_list<Mess
   return format_message(tmpl, values);
 }
 
+ReadFailure LineReader::failure(std::string_view tmpl, std::initializer_list<MessageValue> extra) const {
+  ReadFailure f{format(tmpl, extra), std::nullopt, std::nullopt};
+  if (tmpl.find("{line}") != std::string_view::npos) {
+    f.line = line_;
+    f.file = display_name_;
+  }
+  if (tmpl.find("{file}") != std::string_view::npos) f.file = display_name_;
+  return f;
+}
+
 void LineReader::fail(std::string_view tmpl, std::initializer_list<MessageValue> extra) const {
-  fail_with(format(tmpl, extra));
+  fail_with(failure(tmpl, extra));
 }
 
 int LineReader::int_entry(const LineFields& f, int j) const {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,10 +20,16 @@ namespace vcost {
 
 constexpr std::size_t kMaxLineLength = 2000;
 
-// Thrown by a section reader that found a fault; carries the whole message.
-// read_vorn_data turns it into status 1 and errmsg.
+// Thrown by a section reader that found a fault; carries the whole message
+// and where it arose. read_vorn_data turns it into status 1, errmsg, errline
+// and errfile.
 struct ReadFailure {
   std::string message;
+  // The {line} filled into the message, when its template has one.
+  std::optional<long long> line;
+  // The {file} filled into the message, as the message shows it; also set
+  // when only {line} was filled, since a line number belongs to a file.
+  std::optional<std::string> file;
 };
 
 // The failure messages shared by every section.
@@ -37,8 +44,9 @@ inline constexpr std::string_view kNoMemory = "Cannot allocate sufficient memory
 inline constexpr std::string_view kUnrecognisedParameter = "Unrecognised parameter \"{name}\" at line {line} of file {file}.";
 }  // namespace msg
 
-// Throws ReadFailure with `message` as it stands.
+// Throws ReadFailure with `message` as it stands (naming no line or file).
 [[noreturn]] void fail_with(std::string message);
+[[noreturn]] void fail_with(ReadFailure failure);
 
 // True when a file of that name exists (nothing is opened for writing).
 bool file_exists(const std::string& path);
@@ -66,6 +74,11 @@ class LineReader {
   // Adds 1 to the line counter and reads one line into cline, as it stands.
   Raw read_raw();
 
+  // Passes cline through skipline: false when the line is to be skipped;
+  // otherwise cline becomes the line that skipline leaves, left-justified and
+  // without its trailing comment, which is the line every later test reads.
+  bool keep_line();
+
   // The shared rule for the next line: reads lines (each counted) until one
   // that skipline keeps; that line, left-justified and without its trailing
   // comment, is in cline. Fails at a read error and at the end of the file.
@@ -83,6 +96,8 @@ class LineReader {
 
   // `tmpl` with {line} and {file} of this reader and the extra values filled.
   std::string format(std::string_view tmpl, std::initializer_list<MessageValue> extra = {}) const;
+  // The same message with the line and file that were filled in.
+  ReadFailure failure(std::string_view tmpl, std::initializer_list<MessageValue> extra = {}) const;
   [[noreturn]] void fail(std::string_view tmpl, std::initializer_list<MessageValue> extra = {}) const;
   [[noreturn]] void insufficient_entries() const { fail(msg::kInsufficientEntries); }
   [[noreturn]] void illegal_entry() const { fail(msg::kIllegalEntry); }

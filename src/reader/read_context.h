@@ -19,12 +19,13 @@ struct ReadContext {
 
 // find_header: reads lines (each counted) until one that holds the first
 // min(15, length) characters of `header` (a "* ..." text, lower case)
-// anywhere, after lower-casing; "* regularization" reads as
-// "* regularisation". The header line is left in cline, in lower case.
+// anywhere in the line that skipline leaves (left-justified, trailing comment
+// cut), after lower-casing; "* regularization" reads as "* regularisation".
+// That header line is left in cline, in lower case.
 // Returns 0 when found; 1 at the end of the file or a read error, with
 // "Cannot find "{name}" section header in VORN control file {file}." in
-// `message`.
-int find_header(LineReader& in, std::string_view header, std::string& message);
+// `failure`.
+int find_header(LineReader& in, std::string_view header, ReadFailure& failure);
 
 // find_header that fails with its own message when the header is missing.
 void require_header(LineReader& in, std::string_view header);

@@ -10,17 +10,18 @@
 
 namespace vcost {
 
-int find_header(LineReader& in, std::string_view header, std::string& message) {
+int find_header(LineReader& in, std::string_view header, ReadFailure& failure) {
   std::size_t k = std::min<std::size_t>(trimmed_length(header), 15);
   std::string_view key = header.substr(0, k);
   for (;;) {
     if (in.read_raw() != LineReader::Raw::line) {
       std::string_view name = trim_right(header.size() > 2 ? header.substr(2) : std::string_view{});
-      message = in.format("Cannot find \"{name}\" section header in VORN control file {file}.", {{"name", name}});
+      failure = in.failure("Cannot find \"{name}\" section header in VORN control file {file}.", {{"name", name}});
       return 1;
     }
-    std::string_view view(in.cline);
-    if (skipline(view)) continue;
+    // The header is looked for in the line that skipline leaves: header
+    // words inside a trailing comment do not count.
+    if (!in.keep_line()) continue;
     lowcas(in.cline);
     if (trim_right(in.cline) == "* regularization") in.cline = "* regularisation";
     if (in.cline.find(key) != std::string::npos) return 0;
@@ -28,8 +29,8 @@ int find_header(LineReader& in, std::string_view header, std::string& message) {
 }
 
 void require_header(LineReader& in, std::string_view header) {
-  std::string message;
-  if (find_header(in, header, message) != 0) fail_with(std::move(message));
+  ReadFailure failure;
+  if (find_header(in, header, failure) != 0) fail_with(std::move(failure));
 }
 
 namespace {
@@ -75,6 +76,8 @@ int read_vorn_data(VornData& d, int restart, int /*option1*/, const std::string&
     read_sections(ctx);
   } catch (const ReadFailure& f) {
     set_errmsg(d, f.message);
+    d.errline = f.line;
+    d.errfile = f.file;
     return 1;
   } catch (const std::bad_alloc&) {
     set_errmsg(d, msg::kNoMemory);

@@ -107,10 +107,10 @@ TEST(Messages, FillLineFileAndNamedValues) {
 std::string header_result(const std::string& text, std::string_view header, std::string& cline) {
   LineReader in;
   open_case_text(in, text);
-  std::string message;
-  int status = find_header(in, header, message);
+  ReadFailure failure;
+  int status = find_header(in, header, failure);
   cline = in.cline;
-  return status == 0 ? "found at " + std::to_string(in.line_number()) : message;
+  return status == 0 ? "found at " + std::to_string(in.line_number()) : failure.message;
 }
 
 TEST(FindHeader, SearchesAnywhereInTheLineInLowerCase) {
@@ -123,6 +123,30 @@ TEST(FindHeader, SearchesAnywhereInTheLineInLowerCase) {
   EXPECT_EQ(header_result("# * control data\n", "* control data", cline),
             "Cannot find \"control data\" section header in VORN control file case.vrn.")
       << "a comment line is passed over";
+}
+
+TEST(FindHeader, LooksAtTheLineThatSkiplineLeaves) {
+  struct Case {
+    const char* text;
+    const char* header;
+    const char* result;
+    const char* cline;
+  };
+  const Case cases[] = {
+      {"   * Control Data   # the settings\n", "* control data", "found at 1", "* control data"},
+      {"notes # * model command line\n* model command line\n", "* model command line", "found at 2",
+       "* model command line"},
+      {"  * Regularization   # z spelling\n", "* regularisation", "found at 1", "* regularisation"},
+      {"* observation data   # values from file\n", "* observation", "found at 1", "* observation data"},
+      {"x # * pareto\n", "* pareto", "Cannot find \"pareto\" section header in VORN control file case.vrn.", ""},
+  };
+  for (const Case& c : cases) {
+    std::string cline;
+    EXPECT_EQ(header_result(c.text, c.header, cline), c.result) << c.text;
+    if (std::string_view(c.result).starts_with("found")) {
+      EXPECT_EQ(cline, c.cline) << c.text;
+    }
+  }
 }
 
 TEST(Deallocate, ReleasesAndASecondCallReleasesNothing) {
