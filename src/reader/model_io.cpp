@@ -49,8 +49,8 @@ void read_model_io(ReadContext& ctx) {
     if (command.find("* mod") != std::string_view::npos) in.illegal_entry();
   }
 
-  std::string message;
-  if (find_header(in, "* model input", message) != 0)
+  ReadFailure missing;
+  if (find_header(in, "* model input", missing) != 0)
     in.fail("Cannot find \"* model input(/output)\" section in file {file}.");
   const bool combined = in.cline.find("/output") != std::string::npos;
 

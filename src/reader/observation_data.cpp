@@ -205,8 +205,8 @@ void read_observation_data(ReadContext& ctx) {
 
   read_observation_groups(d, in);
 
-  std::string message;
-  if (find_header(in, "* observation", message) != 0)
+  ReadFailure missing;
+  if (find_header(in, "* observation", missing) != 0)
     in.fail("Cannot find \"observation data\" section in file {file}.");
   const std::string_view header = trim_right(in.cline);
   const bool has_data = header.find("data") != std::string_view::npos;

@@ -169,8 +169,11 @@ class ParameterDataReader {
     // The expression replaces the line, left-justified.
     in_.cline.erase(0, eq + 1);
     in_.cline.erase(0, in_.cline.size() - trim_left(in_.cline).size());
-    if (eqn_install(in_.cline, eqn_message_) != 0)
-      fail_with(in_.format("[Line {line} of VORN control file] ") + eqn_message_);
+    if (eqn_install(in_.cline, eqn_message_) != 0) {
+      ReadFailure failure = in_.failure("[Line {line} of VORN control file] ");
+      failure.message += eqn_message_;
+      fail_with(std::move(failure));
+    }
 
     const std::string_view text = trim_right(in_.cline);
     const long long limit = kEquationTextPerEquation * d_.nequation;

@@ -25,6 +25,8 @@ void release_group(A&... arrays) {
 void set_errmsg(VornData& d, std::string_view text) {
   d.errmsg.assign(text.substr(0, std::min(text.size(), kErrmsgLength)));
   d.errmsg.resize(trimmed_length(d.errmsg));
+  d.errline.reset();
+  d.errfile.reset();
 }
 
 int vorn_data_deallocate(VornData& d) {
