@@ -55,13 +55,6 @@ JacobianRuns count_jacobian_runs(const VornData& d) {
 
 long long batches(long long runs, int agents) { return runs / agents + (runs % agents != 0 ? 1 : 0); }
 
-struct IterationPlan {
-  bool jacobian_only = false;
-  long long specified = 0;
-  long long used = 0;
-  long long switch_itn = 0;  // iterations 1 .. switch_itn use the before-switch runs
-};
-
 // Iterations of a Pareto run; a schedule that comes out negative (a single
 // weight-factor increment) asks for no iterations rather than a negative count.
 long long pareto_total(const VornData& d) {
@@ -103,23 +96,27 @@ double money(Wide units, double runtime, double rate) {
 }
 
 // Hard stop: whole run times that fit in the limit, plus one, at full width.
-double hard_cap(double t, double runtime, double rate, long long w) {
+// `batches` receives those run times, so the elapsed cap is batches x runtime.
+double hard_cap(double t, double runtime, double rate, long long w, double& batches) {
   const double whole = std::trunc(t / runtime);
   double width_units;
   if (whole < 0x1p64) {
-    width_units = static_cast<double>((static_cast<Wide>(static_cast<unsigned long long>(whole)) + 1) * w);
+    const Wide fit = static_cast<Wide>(static_cast<unsigned long long>(whole)) + 1;
+    width_units = static_cast<double>(fit * w);
+    batches = static_cast<double>(fit);
   } else {
     width_units = (whole + 1.0) * static_cast<double>(w);  // +1 is below the precision of a double here
+    batches = whole + 1.0;
   }
   return (rate * width_units) * runtime;
 }
 
-// Soft stop: elapsed run times up to the end of the iteration in which the
+// Soft stop: elapsed minutes up to the end of the iteration in which the
 // limit is passed. The elapsed time grows by fixed steps in each phase, so the
 // stopping iteration is found by bisection instead of stepping through what
 // may be billions of iterations.
-double soft_cap(double t, double runtime, double rate, long long w, const IterationPlan& plan, long long jb,
-                long long ja, bool second_cycle) {
+double soft_cap_minutes(double t, double runtime, const IterationPlan& plan, long long jb, long long ja,
+                        bool second_cycle) {
   Wide elapsed = 1;  // the initial model run
   if (plan.jacobian_only) {
     elapsed += jb;
@@ -148,26 +145,36 @@ double soft_cap(double t, double runtime, double rate, long long w, const Iterat
     }
     elapsed = units_after(k);
   }
-  const double e = static_cast<double>(elapsed) * runtime;
-  return (rate * e) * static_cast<double>(w);
+  return static_cast<double>(elapsed) * runtime;
 }
 
 }  // namespace
 
-CostResult estimate_cost(VornData& d, const CostInputs& in) {
-  CostResult r;
+CostBasis cost_basis(const VornData& d, int itn_override) {
+  CostBasis b;
   const JacobianRuns runs = count_jacobian_runs(d);
-  r.jacruns_before = runs.before;
-  r.jacruns_after = runs.after;
-  r.jacbatch_before = batches(runs.before, in.agents);
-  r.jacbatch_after = batches(runs.after, in.agents);
+  b.jacruns_before = runs.before;
+  b.jacruns_after = runs.after;
+  b.plan = plan_iterations(d, itn_override);
+  b.vornmode = d.vornmode;
+  b.nespar = d.nespar;
+  b.stophours = d.stophours;
+  b.softhard = d.softhard;
+  b.second_cycle = d.jacupdate > 0;
+  return b;
+}
 
-  const IterationPlan plan = plan_iterations(d, in.itn_override);
+CostResult estimate_for_agents(const CostBasis& b, double runtime, int agents, double rate) {
+  CostResult r;
+  const IterationPlan& plan = b.plan;
+  r.jacruns_before = b.jacruns_before;
+  r.jacruns_after = b.jacruns_after;
+  r.jacbatch_before = batches(b.jacruns_before, agents);
+  r.jacbatch_after = batches(b.jacruns_after, agents);
   r.itn_specified = plan.specified;
   r.itn_used = plan.used;
 
-  const long long w = static_cast<long long>(in.agents) + 1;
-  const bool second_cycle = d.jacupdate > 0;
+  const long long w = static_cast<long long>(agents) + 1;
   Wide units_with = 0;
   if (plan.jacobian_only) {
     units_with = static_cast<Wide>(r.jacbatch_before) * w;
@@ -178,37 +185,61 @@ CostResult estimate_cost(VornData& d, const CostInputs& in) {
     const Wide jacobian =
         static_cast<Wide>(w) * (static_cast<Wide>(r.jacbatch_before) * m1 + static_cast<Wide>(r.jacbatch_after) * m2);
     // Three upgrade-testing runs on one or two agents take batches worth six units.
-    const long long per_itn = in.agents <= 2 ? 6 : w;
-    const Wide upgrade = static_cast<Wide>(i) * per_itn * (second_cycle ? 2 : 1);
+    const long long per_itn = agents <= 2 ? 6 : w;
+    const Wide upgrade = static_cast<Wide>(i) * per_itn * (b.second_cycle ? 2 : 1);
     units_with = jacobian + upgrade;
   }
   const Wide units_without = units_with + w;
-  r.cost_without = money(units_without, in.runtime, in.rate);
-  r.cost_with = money(units_with, in.runtime, in.rate);
+  r.cost_without = money(units_without, runtime, rate);
+  r.cost_with = money(units_with, runtime, rate);
+  // Every charge is a whole number of batches at the full width (six units
+  // are three batches of two or two of three), so the batches are exact.
+  r.elapsed_without = static_cast<double>(units_without / w) * runtime;
+  r.elapsed_with = static_cast<double>(units_with / w) * runtime;
 
   // Very large regularisation problems: extra solution time per iteration.
-  if (d.vornmode == 3 && plan.used > 0 && d.nespar > 4000) {
-    const double surcharge =
-        ((((static_cast<double>(d.nespar - 4000) * 10.0) / 1000.0) * static_cast<double>(w)) * in.rate) *
-        static_cast<double>(plan.used);
+  if (b.vornmode == 3 && plan.used > 0 && b.nespar > 4000) {
+    const double minutes = (static_cast<double>(b.nespar - 4000) * 10.0) / 1000.0;
+    const double surcharge = ((minutes * static_cast<double>(w)) * rate) * static_cast<double>(plan.used);
     r.cost_without += surcharge;
     r.cost_with += surcharge;
+    const double solution_time = minutes * static_cast<double>(plan.used);
+    r.elapsed_without += solution_time;
+    r.elapsed_with += solution_time;
   }
 
-  if (d.stophours > 0.0) {
-    const double t = d.stophours * 60.0;
-    const double cap =
-        d.softhard == 1 ? hard_cap(t, in.runtime, in.rate, w)
-                        : soft_cap(t, in.runtime, in.rate, w, plan, r.jacbatch_before, r.jacbatch_after, second_cycle);
+  if (b.stophours > 0.0) {
+    const double t = b.stophours * 60.0;
+    double cap;
+    double elapsed_cap;
+    if (b.softhard == 1) {
+      double fit = 0;
+      cap = hard_cap(t, runtime, rate, w, fit);
+      elapsed_cap = fit * runtime;
+    } else {
+      elapsed_cap = soft_cap_minutes(t, runtime, plan, r.jacbatch_before, r.jacbatch_after, b.second_cycle);
+      cap = (rate * elapsed_cap) * static_cast<double>(w);
+    }
     if (r.cost_without > cap) {
       r.cost_without = cap;
       r.cost_with = cap;
       r.stop_limited = true;
     }
+    if (r.elapsed_without > elapsed_cap) {
+      r.elapsed_without = elapsed_cap;
+      r.elapsed_with = elapsed_cap;
+      r.elapsed_limited = true;
+    }
   }
-
-  d.noptmax = static_cast<int>(std::min<long long>(plan.used, INT_MAX));
   return r;
 }
+
+CostResult estimate_cost(VornData& d, const CostBasis& b, const CostInputs& in) {
+  const CostResult r = estimate_for_agents(b, in.runtime, in.agents, in.rate);
+  d.noptmax = static_cast<int>(std::min<long long>(b.plan.used, INT_MAX));
+  return r;
+}
+
+CostResult estimate_cost(VornData& d, const CostInputs& in) { return estimate_cost(d, cost_basis(d, in.itn_override), in); }
 
 }  // namespace vcost

@@ -72,58 +72,93 @@ std::string format_money(double value) {
   return text;
 }
 
-void write_report(const CostResult& r, const VornData& d, int agents, std::ostream& out) {
-  out << " Estimated cost without mx starter file = $" << format_money(r.cost_without) << '\n';
-  out << " Estimated cost with mx starter file    = $" << format_money(r.cost_with) << '\n';
+namespace {
+namespace warning {
+constexpr std::array<std::string_view, 1> kHardStop = {
+    " Warning: estimated costs are limited by HARDSTOPHOURS setting in VRN file."};
+constexpr std::array<std::string_view, 1> kSoftStop = {
+    " Warning: estimated costs are limited by SOFTSTOPHOURS setting in VRN file."};
+constexpr std::array<std::string_view, 3> kNoLsqr = {
+    " Warning: the manager's run time (and hence the total cost) is unpredictable ",
+    " as a large number of parameters is being estimated, but LSQR is not being ",
+    " used as the solution mechanism."};
+constexpr std::array<std::string_view, 2> kLargeProblem = {
+    " Warning: because of the large inverse problem dimensions, consider using ",
+    " vorn_mx_mkl.exe instead of vorn_mx.exe as VORN_MX manager."};
+}  // namespace warning
+}  // namespace
+
+JacobianIdle jacobian_idle(const CostResult& r, long long agents) {
+  JacobianIdle idle;
+  idle.before = r.jacbatch_before * agents - r.jacruns_before;
+  if (r.jacruns_after != r.jacruns_before) idle.after = r.jacbatch_after * agents - r.jacruns_after;
+  return idle;
+}
+
+Report make_report(const CostResult& r, const VornData& d, int agents) {
+  Report rep;
+  rep.cost_without = r.cost_without;
+  rep.cost_with = r.cost_with;
+  rep.cost_without_text = format_money(r.cost_without);
+  rep.cost_with_text = format_money(r.cost_with);
 
   if (r.stop_limited) {
-    out << '\n';
-    if (d.softhard == 1) {
-      out << " Warning: estimated costs are limited by HARDSTOPHOURS setting in VRN file.\n";
-    } else {
-      out << " Warning: estimated costs are limited by SOFTSTOPHOURS setting in VRN file.\n";
-    }
+    rep.warnings.push_back(d.softhard == 1 ? ReportWarning{"hard_stop_hours", warning::kHardStop}
+                                           : ReportWarning{"soft_stop_hours", warning::kSoftStop});
   }
+  if (d.lsqrmode == 0 && (d.nespar > 2500 || (d.nespar > 2000 && d.nxrow > 10000)))
+    rep.warnings.push_back({"unpredictable_without_lsqr", warning::kNoLsqr});
+  if (d.nespar > 1000 && d.nxrow > 1000) rep.warnings.push_back({"large_problem", warning::kLargeProblem});
 
-  if (d.lsqrmode == 0 && (d.nespar > 2500 || (d.nespar > 2000 && d.nxrow > 10000))) {
-    out << "\n"
-           " Warning: the manager's run time (and hence the total cost) is unpredictable \n"
-           " as a large number of parameters is being estimated, but LSQR is not being \n"
-           " used as the solution mechanism.\n";
-  }
-  if (d.nespar > 1000 && d.nxrow > 1000) {
-    out << "\n"
-           " Warning: because of the large inverse problem dimensions, consider using \n"
-           " vorn_mx_mkl.exe instead of vorn_mx.exe as VORN_MX manager.\n";
-  }
-
-  const std::string na = "na";
-  const bool after_differs = r.jacruns_after != r.jacruns_before;
   const bool iterates = r.itn_used >= 1;
-  const long long upgrade_runs = std::max(3LL, std::min<long long>(kMaxUpgradeRuns, agents));
-  const long long shown_itns = r.itn_used == -1 || r.itn_used == -2 ? 1 : r.itn_used;
-
-  out << "\n Some specifications:-\n";
-  report_line(out, "   VORN mode of operation", mode_name(d.vornmode));
-  report_line(out, "   Number of adjustable parameters", writint(d.nespar));
-  report_line(out, "   Jacobian runs per itn before switch to higher order derivs", writint(r.jacruns_before));
-  report_line(out, "   Jacobian runs per itn after  switch to higher order derivs",
-              after_differs ? writint(r.jacruns_after) : na);
-  report_line(out, "   Parameter upgrade testing runs per iteration", iterates ? writint(upgrade_runs) : na);
-  report_line(out, "   Number of upgrade testing cycles per iteration",
-              iterates ? writint(d.jacupdate > 0 ? 1 : 0) : na);
-  report_line(out, "   Number of iterations used for cost estimation", writint(shown_itns));
-  report_line(out, "   Number of iterations specified in VORN control file", writint(r.itn_specified));
+  rep.vornmode = mode_name(d.vornmode);
+  rep.nespar = d.nespar;
+  rep.jacruns_before = r.jacruns_before;
+  if (r.jacruns_after != r.jacruns_before) rep.jacruns_after = r.jacruns_after;
+  if (iterates) {
+    rep.upgrade_runs = std::max(3LL, std::min<long long>(kMaxUpgradeRuns, agents));
+    rep.upgrade_cycles = d.jacupdate > 0 ? 1 : 0;
+  }
+  rep.itns_used = r.itn_used == -1 || r.itn_used == -2 ? 1 : r.itn_used;
+  rep.itns_specified = r.itn_specified;
 
   const long long a = agents;
+  rep.idle_initial_without = d.svda != 0 ? 0 : a - 1;
+  rep.idle_initial_with = 0;
+  rep.idle_jacobian = jacobian_idle(r, a);
+  rep.idle_upgrade = std::max(a - kMaxUpgradeRuns, 0LL);
+  return rep;
+}
+
+void write_report(const Report& rep, std::ostream& out) {
+  out << " Estimated cost without mx starter file = $" << rep.cost_without_text << '\n';
+  out << " Estimated cost with mx starter file    = $" << rep.cost_with_text << '\n';
+  for (const ReportWarning& w : rep.warnings) {
+    out << '\n';
+    for (std::string_view line : w.lines) out << line << '\n';
+  }
+
+  auto figure = [](const std::optional<long long>& v) { return v ? writint(*v) : std::string("na"); };
+  out << "\n Some specifications:-\n";
+  report_line(out, "   VORN mode of operation", rep.vornmode);
+  report_line(out, "   Number of adjustable parameters", writint(rep.nespar));
+  report_line(out, "   Jacobian runs per itn before switch to higher order derivs", writint(rep.jacruns_before));
+  report_line(out, "   Jacobian runs per itn after  switch to higher order derivs", figure(rep.jacruns_after));
+  report_line(out, "   Parameter upgrade testing runs per iteration", figure(rep.upgrade_runs));
+  report_line(out, "   Number of upgrade testing cycles per iteration", figure(rep.upgrade_cycles));
+  report_line(out, "   Number of iterations used for cost estimation", writint(rep.itns_used));
+  report_line(out, "   Number of iterations specified in VORN control file", writint(rep.itns_specified));
+
   out << "\n Possible idle agents per iteration (in units of model runs):-\n";
-  report_line(out, "   Initial model run (if not using mx starter file)", writint(d.svda != 0 ? 0 : a - 1));
-  report_line(out, "   Initial model run (if using mx starter file)", writint(0));
-  report_line(out, "   Fill Jacobian matrix before switch to higher order derivs",
-              writint(r.jacbatch_before * a - r.jacruns_before));
-  report_line(out, "   Fill Jacobian matrix after  switch to higher order derivs",
-              after_differs ? writint(r.jacbatch_after * a - r.jacruns_after) : na);
-  report_line(out, "   Parameter upgrade testing", writint(std::max(a - kMaxUpgradeRuns, 0LL)));
+  report_line(out, "   Initial model run (if not using mx starter file)", writint(rep.idle_initial_without));
+  report_line(out, "   Initial model run (if using mx starter file)", writint(rep.idle_initial_with));
+  report_line(out, "   Fill Jacobian matrix before switch to higher order derivs", writint(rep.idle_jacobian.before));
+  report_line(out, "   Fill Jacobian matrix after  switch to higher order derivs", figure(rep.idle_jacobian.after));
+  report_line(out, "   Parameter upgrade testing", writint(rep.idle_upgrade));
+}
+
+void write_report(const CostResult& r, const VornData& d, int agents, std::ostream& out) {
+  write_report(make_report(r, d, agents), out);
 }
 
 }  // namespace vcost
