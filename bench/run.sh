@@ -19,6 +19,7 @@ command -v mawk >/dev/null 2>&1 || need+=(mawk)
 [ -x /usr/bin/time ] || need+=(time)
 command -v python3 >/dev/null 2>&1 || need+=(python3)
 command -v cmake >/dev/null 2>&1 || need+=(cmake)
+[ -f /usr/include/nlohmann/json.hpp ] || need+=(nlohmann-json3-dev)
 ./scripts/apt_install.sh ${need[@]+"${need[@]}"}
 
 jobs=$(nproc)

@@ -21,6 +21,17 @@ inline constexpr std::string_view kUsageText =
     "     rate          is the charge rate per agent per minute, and\n"
     "     itn_override  over-rides internal iteration estimate (optional).\n";
 
+// The options, printed after the usage text by --help and for a bad option.
+inline constexpr std::string_view kOptionsText =
+    "\n"
+    " Options, given before casename:\n"
+    "\n"
+    "     --json           prints the outcome as one JSON object instead,\n"
+    "     --agents LIST    adds a planning table for the agent counts LIST:\n"
+    "                      FROM:TO or a comma list such as 4,8,16,32 (at most\n"
+    "                      100000 counts), and\n"
+    "     --help           prints this text.\n";
+
 // The messages of the configurations the estimate cannot cost, in the order
 // in which they are tested.
 namespace gate_msg {
@@ -41,8 +52,9 @@ inline constexpr std::string_view kNoptmaxBelowMinus2 =
     "VCOST_MX has not yet been programmed to provide an estimated cost where NOPTMAX is less than -2.";
 }  // namespace gate_msg
 
-// Runs the tool on argv[1..argc-1], writing everything to `out`. Returns the
-// exit status, which is 0 on every path.
+// Runs the tool on argv[1..argc-1], writing everything to `out`: the text, or
+// one JSON object with --json. Returns the exit status, which is 0 on every
+// path.
 int run_vcost_mx(int argc, const char* const* argv, std::ostream& out);
 
 }  // namespace vcost

@@ -1,0 +1,132 @@
+#include "driver/json_output.h"
+
+#include <nlohmann/json.hpp>
+
+#include "driver/text_output.h"
+
+namespace vcost {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+template <typename T>
+Json or_null(const std::optional<T>& v) {
+  return v ? Json(*v) : Json(nullptr);
+}
+
+Json text_or_null(std::string_view s) { return s.empty() ? Json(nullptr) : Json(std::string(s)); }
+
+// A warning's text as one line: its printed lines without their leading blank.
+std::string warning_text(const ReportWarning& w) {
+  std::string text;
+  for (std::string_view line : w.lines) text.append(line.substr(1));
+  return text;
+}
+
+Json inputs_json(const Outcome& o) {
+  Json in;
+  in["casename"] = o.casename;
+  in["control_file"] = o.ctlfile;
+  in["runtime"] = o.inputs.runtime;
+  in["agents"] = o.inputs.agents;
+  in["rate"] = o.inputs.rate;
+  in["itn_override"] = o.inputs.itn_override >= 0 ? Json(o.inputs.itn_override) : Json(nullptr);
+  in["planned_agents"] = o.options.planned_agents.empty() ? Json(nullptr) : Json(o.options.agents_text);
+  return in;
+}
+
+Json failure_json(const FailureMessage& f) {
+  Json e;
+  e["message"] = f.message;
+  e["file"] = or_null(f.file);
+  e["line"] = or_null(f.line);
+  return e;
+}
+
+Json report_json(const Report& r) {
+  Json rep;
+  rep["cost_without_starter"] = r.cost_without;
+  rep["cost_without_starter_text"] = r.cost_without_text;
+  rep["cost_with_starter"] = r.cost_with;
+  rep["cost_with_starter_text"] = r.cost_with_text;
+  Json warnings = Json::array();
+  for (const ReportWarning& w : r.warnings) warnings.push_back(Json{{"id", w.id}, {"text", warning_text(w)}});
+  rep["warnings"] = std::move(warnings);
+  rep["specifications"] = Json{
+      {"vorn_mode", r.vornmode},
+      {"adjustable_parameters", r.nespar},
+      {"jacobian_runs_before_switch", r.jacruns_before},
+      {"jacobian_runs_after_switch", or_null(r.jacruns_after)},
+      {"upgrade_testing_runs_per_iteration", or_null(r.upgrade_runs)},
+      {"upgrade_testing_cycles_per_iteration", or_null(r.upgrade_cycles)},
+      {"iterations_costed", r.itns_used},
+      {"iterations_specified", r.itns_specified},
+  };
+  rep["idle_agents"] = Json{
+      {"initial_run_without_starter", r.idle_initial_without},
+      {"initial_run_with_starter", r.idle_initial_with},
+      {"jacobian_before_switch", r.idle_jacobian.before},
+      {"jacobian_after_switch", or_null(r.idle_jacobian.after)},
+      {"upgrade_testing", r.idle_upgrade},
+  };
+  return rep;
+}
+
+Json planning_json(const std::vector<PlanRow>& rows) {
+  Json table = Json::array();
+  for (const PlanRow& row : rows) {
+    table.push_back(Json{
+        {"agents", row.agents},
+        {"cost_without_starter", row.cost_without},
+        {"cost_with_starter", row.cost_with},
+        {"elapsed_minutes_without_starter", row.elapsed_without},
+        {"elapsed_minutes_with_starter", row.elapsed_with},
+        {"stop_limited", row.elapsed_limited},
+        {"idle_agents_jacobian_before_switch", row.idle.before},
+        {"idle_agents_jacobian_after_switch", or_null(row.idle.after)},
+        {"cheapest", row.cheapest},
+        {"fastest", row.fastest},
+        {"fewest_agents_within_10_percent_of_fastest", row.near_fastest},
+    });
+  }
+  return table;
+}
+
+}  // namespace
+
+void write_json(const Outcome& o, std::ostream& out) {
+  Json j;
+  j["tool"] = "vcost_mx";
+  j["version"] = kVersion;
+  j["schema_version"] = kJsonSchemaVersion;
+  j["outcome"] = outcome_name(o.kind);
+  switch (o.kind) {
+    case OutcomeKind::usage:
+      j["usage"] = Json{
+          {"reason", usage_reason_name(o.usage.reason)},
+          {"argument", text_or_null(o.usage.argument)},
+          {"value", or_null(o.usage.value)},
+          {"text", usage_text(o.usage)},
+      };
+      break;
+    case OutcomeKind::open_failure:
+    case OutcomeKind::control_file_error:
+      j["inputs"] = inputs_json(o);
+      j["error"] = failure_json(o.failure);
+      break;
+    case OutcomeKind::not_costed:
+      j["inputs"] = inputs_json(o);
+      j["gate"] = o.gate;
+      j["error"] = failure_json(o.failure);
+      break;
+    case OutcomeKind::report:
+      j["inputs"] = inputs_json(o);
+      j["report"] = report_json(o.report);
+      j["planning"] = o.options.planned_agents.empty() ? Json(nullptr) : planning_json(o.planning);
+      break;
+  }
+  out << j.dump(2, ' ', false, Json::error_handler_t::replace) << '\n';
+}
+
+}  // namespace vcost

@@ -1,0 +1,19 @@
+// The JSON printer of an outcome (--json): one object, described by the
+// schema vcost_mx.schema.json beside this file.
+#pragma once
+
+#include <ostream>
+
+#include "driver/outcome.h"
+
+namespace vcost {
+
+// The schema version the object follows; raised whenever a field changes
+// meaning or goes.
+inline constexpr int kJsonSchemaVersion = 1;
+
+// Writes the object, indented, with a line feed after it. Bytes of names and
+// messages that are not UTF-8 are written as U+FFFD.
+void write_json(const Outcome& o, std::ostream& out);
+
+}  // namespace vcost

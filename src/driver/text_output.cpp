@@ -1,0 +1,98 @@
+#include "driver/text_output.h"
+
+#include <sstream>
+#include <string_view>
+
+#include "driver/messages.h"
+#include "driver/run.h"
+#include "text/message_format.h"
+#include "text/numbers.h"
+
+namespace vcost {
+
+namespace {
+
+constexpr std::size_t kAgentsWidth = 12;
+constexpr std::size_t kFigureWidth = 14;
+
+std::string_view option_fault_template(UsageReason reason) {
+  switch (reason) {
+    case UsageReason::missing:
+      return "The {option} option needs a list of agent counts: FROM:TO or a comma list.";
+    case UsageReason::repeated:
+      return "The {option} option is given twice.";
+    default:
+      return "The {option} option needs FROM:TO or a comma list of whole numbers greater than zero (at most "
+             "100000 counts), not \"{value}\".";
+  }
+}
+
+void put_right(std::ostream& out, std::string_view text, std::size_t width) {
+  if (text.size() < width) out << std::string(width - text.size(), ' ');
+  out << text;
+}
+
+}  // namespace
+
+std::string usage_text(const UsageFault& fault) {
+  std::string text(kUsageText);
+  const bool option = fault.argument.starts_with("--");
+  if (fault.reason != UsageReason::help && !option) return text;
+  text += kOptionsText;
+  if (option) {
+    std::ostringstream message;
+    write_message(format_message(option_fault_template(fault.reason),
+                                 {{"option", fault.argument}, {"value", fault.value.value_or("")}}),
+                  message);
+    text += message.str();
+  }
+  return text;
+}
+
+void write_planning_table(std::span<const PlanRow> rows, std::ostream& out) {
+  out << "\n"
+         " Planning table (costs; elapsed times in minutes; idle agents while filling\n"
+         " the Jacobian matrix before and after the switch to higher order derivs):-\n"
+         "\n"
+         "      agents  cost without     cost with  time without     time with   idle before    idle after\n"
+         "                mx starter    mx starter    mx starter    mx starter        switch        switch\n";
+  for (const PlanRow& row : rows) {
+    put_right(out, writint(row.agents), kAgentsWidth);
+    put_right(out, format_money(row.cost_without), kFigureWidth);
+    put_right(out, format_money(row.cost_with), kFigureWidth);
+    put_right(out, format_money(row.elapsed_without), kFigureWidth);
+    put_right(out, format_money(row.elapsed_with), kFigureWidth);
+    put_right(out, writint(row.idle.before), kFigureWidth);
+    put_right(out, row.idle.after ? writint(*row.idle.after) : std::string("na"), kFigureWidth);
+    std::string_view sep = "  ";
+    for (const auto& [marked, word] : {std::pair{row.cheapest, "cheapest"}, std::pair{row.fastest, "fastest"},
+                                       std::pair{row.near_fastest, "fewest agents within 10% of fastest"}}) {
+      if (!marked) continue;
+      out << sep << word;
+      sep = ", ";
+    }
+    out << '\n';
+  }
+}
+
+void write_text(const Outcome& o, std::ostream& out) {
+  out << "\n VCOST_MX version " << kVersion << ".\n\n";
+  switch (o.kind) {
+    case OutcomeKind::usage:
+      out << usage_text(o.usage);
+      return;
+    case OutcomeKind::open_failure:
+    case OutcomeKind::not_costed:
+      write_message(o.failure.message, out);
+      return;
+    case OutcomeKind::control_file_error:
+      write_vorncost_message(o.failure.message, out);
+      return;
+    case OutcomeKind::report:
+      write_report(o.report, out);
+      if (!o.options.planned_agents.empty()) write_planning_table(o.planning, out);
+      return;
+  }
+}
+
+}  // namespace vcost
