@@ -3,17 +3,14 @@
 // arguments of the folder's "args" file (one argument per line; no file or
 // an empty file means no arguments). Standard output must equal the
 // "expected" file byte for byte and the exit status must be 0.
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "platform/process.h"
 
 namespace {
 
@@ -51,6 +48,24 @@ void show_difference(const std::string& want, const std::string& got) {
             << "---- expected ----\n" << want << "---- actual ----\n" << got << "----\n";
 }
 
+// The output with the system's line ends made line feeds. On Windows every
+// line must end with a carriage return and a line feed: a bare line feed is
+// left as it is, so that it shows as a difference.
+std::string system_line_ends_removed(const std::string& output) {
+#if defined(_WIN32)
+  std::string out;
+  out.reserve(output.size());
+  for (std::size_t i = 0; i < output.size(); ++i) {
+    if (output[i] == '\r' && i + 1 < output.size() && output[i + 1] == '\n') continue;
+    if (output[i] == '\n' && (i == 0 || output[i - 1] != '\r')) out.push_back('?');
+    out.push_back(output[i]);
+  }
+  return out;
+#else
+  return output;
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -73,45 +88,15 @@ int main(int argc, char** argv) {
     workdir = dir + "/" + relative;
   }
 
-  int pipefd[2];
-  if (pipe(pipefd) != 0) {
-    std::perror("pipe");
+  const vcost::platform::ProgramRun run = vcost::platform::run_program(binary, args, workdir);
+  if (!run.started) {
+    std::cerr << "cannot run " << binary << " in " << workdir << "\n";
     return 2;
   }
-  pid_t pid = fork();
-  if (pid < 0) {
-    std::perror("fork");
-    return 2;
-  }
-  if (pid == 0) {
-    close(pipefd[0]);
-    dup2(pipefd[1], STDOUT_FILENO);
-    close(pipefd[1]);
-    if (chdir(workdir.c_str()) != 0) _exit(126);
-    std::vector<char*> cargv;
-    cargv.push_back(const_cast<char*>(binary.c_str()));
-    for (auto& a : args) cargv.push_back(a.data());
-    cargv.push_back(nullptr);
-    execv(binary.c_str(), cargv.data());
-    _exit(127);
-  }
-  close(pipefd[1]);
-  std::string actual;
-  char buf[65536];
-  for (;;) {
-    ssize_t n = read(pipefd[0], buf, sizeof buf);
-    if (n > 0) {
-      actual.append(buf, static_cast<size_t>(n));
-    } else if (n == 0 || errno != EINTR) {
-      break;
-    }
-  }
-  close(pipefd[0]);
-  int wstatus = 0;
-  waitpid(pid, &wstatus, 0);
+  const std::string actual = system_line_ends_removed(run.output);
   bool ok = true;
-  if (!WIFEXITED(wstatus) || WEXITSTATUS(wstatus) != 0) {
-    std::cerr << "exit status is not 0 (wait status " << wstatus << ")\n";
+  if (run.exit_status != 0) {
+    std::cerr << "exit status is " << run.exit_status << ", not 0\n";
     ok = false;
   }
   if (actual != expected) {

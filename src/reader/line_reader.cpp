@@ -1,11 +1,6 @@
 #include "reader/line_reader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 #include "text/numbers.h"
@@ -22,31 +17,19 @@ void fail_with(std::string message) { throw ReadFailure{std::move(message), std:
 
 void fail_with(ReadFailure failure) { throw std::move(failure); }
 
-bool file_exists(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0;
-}
+bool file_exists(const std::string& path) { return platform::path_exists(path); }
 
 LineReader::~LineReader() { close(); }
 
 bool LineReader::open(const std::string& path) {
   close();
-  // Opened without blocking so that a named pipe cannot stall the run; only
-  // regular files (and folders, whose reading then fails) are read, never a
-  // device or a pipe that could deliver endless input.
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return false;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))) {
-    ::close(fd);
-    return false;
-  }
-  int flags = ::fcntl(fd, F_GETFL);
-  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-  fd_ = fd;
+  // Only regular files (and folders, whose reading then fails) open, never a
+  // device or a pipe that could deliver endless input or stall the run.
+  if (!file_.open(path)) return false;
   // A small file gets a buffer of its own size: most files read here are a
   // few kilobytes, and a run opens several of them.
-  const std::size_t wanted = S_ISREG(st.st_mode) && st.st_size >= 0 ? static_cast<std::size_t>(st.st_size) + 1 : 0;
+  const std::uint64_t size = file_.size();
+  const std::size_t wanted = size < kBufferSize ? static_cast<std::size_t>(size) + 1 : kBufferSize;
   buf_.resize(std::clamp(wanted, kMinBufferSize, kBufferSize));
   pos_ = len_ = 0;
   at_eof_ = read_failed_ = false;
@@ -64,8 +47,7 @@ void LineReader::open_text(std::string text) {
 }
 
 void LineReader::close() {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
+  file_.close();
   text_mode_ = false;
   std::vector<char>().swap(buf_);
   pos_ = len_ = 0;
@@ -74,24 +56,26 @@ void LineReader::close() {
 // Moves the unread bytes to the front of the buffer and reads more after
 // them. False when nothing more can be read (end of file or read error).
 bool LineReader::refill() {
-  if (at_eof_ || fd_ < 0) return false;
+  if (at_eof_ || !file_.is_open()) return false;
   if (pos_ > 0) {
     std::memmove(buf_.data(), buf_.data() + pos_, len_ - pos_);
     len_ -= pos_;
     pos_ = 0;
   }
   if (len_ == buf_.size()) buf_.resize(buf_.size() * 2);
-  for (;;) {
-    ssize_t n = ::read(fd_, buf_.data() + len_, buf_.size() - len_);
-    if (n > 0) {
-      len_ += static_cast<std::size_t>(n);
+  std::size_t got = 0;
+  switch (file_.read(buf_.data() + len_, buf_.size() - len_, got)) {
+    case platform::InputFile::Read::data:
+      len_ += got;
       return true;
-    }
-    if (n < 0 && errno == EINTR) continue;
-    at_eof_ = true;
-    if (n < 0) read_failed_ = true;
-    return false;
+    case platform::InputFile::Read::error:
+      read_failed_ = true;
+      break;
+    case platform::InputFile::Read::end:
+      break;
   }
+  at_eof_ = true;
+  return false;
 }
 
 LineReader::Raw LineReader::read_raw() {

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file.h"
 #include "text/fields.h"
 #include "text/message_format.h"
 
@@ -65,7 +66,7 @@ class LineReader {
   // Reads from text held in memory instead of a file.
   void open_text(std::string text);
   void close();
-  bool is_open() const { return fd_ >= 0 || text_mode_; }
+  bool is_open() const { return file_.is_open() || text_mode_; }
 
   // The file's name as messages show it ({file}).
   void set_display_name(std::string name) { display_name_ = std::move(name); }
@@ -111,7 +112,7 @@ class LineReader {
  private:
   bool refill();
 
-  int fd_ = -1;
+  platform::InputFile file_;
   bool text_mode_ = false;
   bool at_eof_ = false;
   bool read_failed_ = false;

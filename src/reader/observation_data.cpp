@@ -1,10 +1,9 @@
 // "* observation groups" and the observation data, inline in the control file
 // or in an observation data file named by the section header line.
 #include <array>
-#include <filesystem>
 #include <string>
 #include <string_view>
-#include <system_error>
+#include "platform/file.h"
 
 #include "reader/sections.h"
 #include "text/fields.h"
@@ -173,8 +172,7 @@ void read_observation_file(VornData& d, LineReader& control) {
 
   LineReader in;
   // A directory opens but cannot be read as a file: it is a file that cannot be opened.
-  std::error_code ec;
-  if (std::filesystem::is_directory(name, ec) || !in.open(name))
+  if (platform::is_directory(name) || !in.open(name))
     fail_with(format_message("Cannot open observation data file {name}", {{"name", name}}));
   in.set_display_name(std::string(cut_to(name, kFileNameWidth)));
 

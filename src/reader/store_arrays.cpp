@@ -1,12 +1,12 @@
 #include "reader/store_arrays.h"
 
-#include <sys/mman.h>
+#include "platform/pages.h"
 
 namespace vcost::detail {
 
 namespace {
 
-constexpr std::size_t kPage = 4096;
+constexpr std::size_t kPage = platform::kPageSize;
 // Blocks from this size on get pages of their own. Under AddressSanitizer
 // every block comes from the C library, whose blocks it guards.
 #if defined(__SANITIZE_ADDRESS__)
@@ -25,17 +25,12 @@ constexpr std::size_t kMapFrom = std::size_t{1} << 20;
 
 void RawBlock::grow(std::size_t bytes, std::size_t keep) {
   if (bytes <= cap_) return;
-#if defined(__linux__)
   if (bytes >= kMapFrom) {
     if (bytes > SIZE_MAX - kPage) throw std::bad_alloc();
     const std::size_t len = (bytes + kPage - 1) & ~(kPage - 1);
-    void* q = nullptr;
-    if (mapped_) {
-      q = ::mremap(p_, cap_, len, MREMAP_MAYMOVE);
-      if (q == MAP_FAILED) throw std::bad_alloc();
-    } else {
-      q = ::mmap(nullptr, len, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-      if (q == MAP_FAILED) throw std::bad_alloc();
+    void* q = mapped_ ? platform::grow_pages(p_, cap_, len) : platform::map_pages(len);
+    if (q == nullptr) throw std::bad_alloc();
+    if (!mapped_) {
       if (keep > 0) std::memcpy(q, p_, std::min(keep, cap_));
       std::free(p_);
       mapped_ = true;
@@ -44,7 +39,6 @@ void RawBlock::grow(std::size_t bytes, std::size_t keep) {
     cap_ = len;
     return;
   }
-#endif
   static_cast<void>(keep);
   void* q = std::realloc(p_, bytes);
   if (q == nullptr) throw std::bad_alloc();
@@ -53,29 +47,19 @@ void RawBlock::grow(std::size_t bytes, std::size_t keep) {
 }
 
 void RawBlock::prefault(std::size_t from, std::size_t to) const {
-#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
   if (!mapped_) return;
   to = std::min(to, cap_);
   from &= ~(kPage - 1);
   if (from >= to) return;
-  // A kernel without this advice refuses it; the pages then come on first write.
-  static_cast<void>(::madvise(static_cast<char*>(p_) + from, to - from, MADV_POPULATE_WRITE));
-#else
-  static_cast<void>(from);
-  static_cast<void>(to);
-#endif
+  platform::populate_pages(static_cast<char*>(p_) + from, to - from);
 }
 
 void RawBlock::reset() noexcept {
-#if defined(__linux__)
   if (mapped_) {
-    ::munmap(p_, cap_);
+    platform::unmap_pages(p_, cap_);
   } else {
     std::free(p_);
   }
-#else
-  std::free(p_);
-#endif
   p_ = nullptr;
   cap_ = 0;
   mapped_ = false;

@@ -1,0 +1,43 @@
+#if !defined(_WIN32)
+
+#include <sys/mman.h>
+
+#include <cstring>
+
+#include "platform/pages.h"
+
+namespace vcost::platform {
+
+void* map_pages(std::size_t bytes) {
+  void* q = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  return q == MAP_FAILED ? nullptr : q;
+}
+
+void* grow_pages(void* p, std::size_t old_bytes, std::size_t new_bytes) {
+#if defined(__linux__)
+  void* q = ::mremap(p, old_bytes, new_bytes, MREMAP_MAYMOVE);
+  return q == MAP_FAILED ? nullptr : q;
+#else
+  void* q = map_pages(new_bytes);
+  if (q == nullptr) return nullptr;
+  std::memcpy(q, p, old_bytes);
+  unmap_pages(p, old_bytes);
+  return q;
+#endif
+}
+
+void unmap_pages(void* p, std::size_t bytes) noexcept { ::munmap(p, bytes); }
+
+void populate_pages(void* p, std::size_t bytes) noexcept {
+#if defined(MADV_POPULATE_WRITE)
+  // A kernel without this advice refuses it; the pages then come on first write.
+  static_cast<void>(::madvise(p, bytes, MADV_POPULATE_WRITE));
+#else
+  static_cast<void>(p);
+  static_cast<void>(bytes);
+#endif
+}
+
+}  // namespace vcost::platform
+
+#endif

@@ -1,0 +1,151 @@
+#if defined(_WIN32)
+
+#include "platform/win32_text.h"  // windows.h, before the headers that need it
+
+#include <shellapi.h>
+
+#include <algorithm>
+#include <climits>
+
+#include "platform/arguments.h"
+#include "platform/process.h"
+#include "platform/standard_output.h"
+
+namespace vcost::platform {
+
+namespace {
+
+// Writes all of [data, data + size) to a file or pipe handle.
+void write_all(HANDLE h, const char* data, std::size_t size) {
+  while (size > 0) {
+    DWORD done = 0;
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(size, std::size_t{1} << 30));
+    if (!::WriteFile(h, data, chunk, &done, nullptr) || done == 0) return;
+    data += done;
+    size -= done;
+  }
+}
+
+// One argument quoted so that the C runtime's splitting of a command line
+// gives it back unchanged (backslashes double only before a quote).
+void append_quoted(std::wstring& line, const std::wstring& arg) {
+  if (!arg.empty() && arg.find_first_of(L" \t\n\v\"") == std::wstring::npos) {
+    line += arg;
+    return;
+  }
+  line.push_back(L'"');
+  for (std::size_t i = 0;; ++i) {
+    std::size_t backslashes = 0;
+    while (i < arg.size() && arg[i] == L'\\') {
+      ++i;
+      ++backslashes;
+    }
+    if (i == arg.size()) {
+      line.append(backslashes * 2, L'\\');
+      break;
+    }
+    if (arg[i] == L'"') {
+      line.append(backslashes * 2 + 1, L'\\');
+    } else {
+      line.append(backslashes, L'\\');
+    }
+    line.push_back(arg[i]);
+  }
+  line.push_back(L'"');
+}
+
+}  // namespace
+
+std::vector<std::string> program_arguments(int argc, const char* const* argv) {
+  std::vector<std::string> out;
+  int n = 0;
+  LPWSTR* wide = ::CommandLineToArgvW(::GetCommandLineW(), &n);
+  if (wide != nullptr) {
+    for (int i = 0; i < n; ++i) out.push_back(win32::narrow(wide[i]));
+    ::LocalFree(wide);
+    return out;
+  }
+  for (int i = 0; i < argc; ++i) out.emplace_back(argv[i] != nullptr ? argv[i] : "");
+  return out;
+}
+
+void write_standard_output(std::string_view text) {
+  std::string crlf;
+  crlf.reserve(text.size() + text.size() / 16);
+  for (char c : text) {
+    if (c == '\n') crlf.push_back('\r');
+    crlf.push_back(c);
+  }
+  HANDLE h = ::GetStdHandle(STD_OUTPUT_HANDLE);
+  if (h == nullptr || h == INVALID_HANDLE_VALUE) return;
+  DWORD mode = 0;
+  if (::GetConsoleMode(h, &mode) && crlf.size() <= static_cast<std::size_t>(INT_MAX)) {
+    // A console shows UTF-16 whatever its code page; bytes that are not
+    // UTF-8 show as the replacement character.
+    const int len = static_cast<int>(crlf.size());
+    const int n = ::MultiByteToWideChar(CP_UTF8, 0, crlf.data(), len, nullptr, 0);
+    if (n > 0) {
+      std::wstring wide(static_cast<std::size_t>(n), L'\0');
+      ::MultiByteToWideChar(CP_UTF8, 0, crlf.data(), len, wide.data(), n);
+      const wchar_t* p = wide.data();
+      std::size_t left = wide.size();
+      while (left > 0) {
+        DWORD done = 0;
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(left, 8192));
+        if (!::WriteConsoleW(h, p, chunk, &done, nullptr) || done == 0) break;
+        p += done;
+        left -= done;
+      }
+      return;
+    }
+  }
+  write_all(h, crlf.data(), crlf.size());
+}
+
+ProgramRun run_program(const std::string& program, const std::vector<std::string>& args, const std::string& workdir) {
+  ProgramRun run;
+  std::wstring line;
+  append_quoted(line, win32::widen(program));
+  for (const std::string& a : args) {
+    line.push_back(L' ');
+    append_quoted(line, win32::widen(a));
+  }
+  SECURITY_ATTRIBUTES sa{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  HANDLE read_end = nullptr;
+  HANDLE write_end = nullptr;
+  if (!::CreatePipe(&read_end, &write_end, &sa, 0)) return run;
+  ::SetHandleInformation(read_end, HANDLE_FLAG_INHERIT, 0);
+  STARTUPINFOW si{};
+  si.cb = sizeof si;
+  si.dwFlags = STARTF_USESTDHANDLES;
+  si.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
+  si.hStdOutput = write_end;
+  si.hStdError = ::GetStdHandle(STD_ERROR_HANDLE);
+  PROCESS_INFORMATION pi{};
+  const std::wstring wide_dir = win32::widen(workdir);
+  const BOOL ok = ::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                   wide_dir.empty() ? nullptr : wide_dir.c_str(), &si, &pi);
+  ::CloseHandle(write_end);
+  if (!ok) {
+    ::CloseHandle(read_end);
+    return run;
+  }
+  run.started = true;
+  std::string buf(65536, '\0');
+  for (;;) {
+    DWORD n = 0;
+    if (!::ReadFile(read_end, buf.data(), static_cast<DWORD>(buf.size()), &n, nullptr) || n == 0) break;
+    run.output.append(buf.data(), n);
+  }
+  ::CloseHandle(read_end);
+  ::WaitForSingleObject(pi.hProcess, INFINITE);
+  DWORD code = 0;
+  if (::GetExitCodeProcess(pi.hProcess, &code)) run.exit_status = static_cast<int>(code);
+  ::CloseHandle(pi.hProcess);
+  ::CloseHandle(pi.hThread);
+  return run;
+}
+
+}  // namespace vcost::platform
+
+#endif
