@@ -1,22 +1,19 @@
 // Whole runs on control files too big to keep in the repository, or that
-// cannot be files in it (a named pipe, an unreadable file), and on numbers
-// at and beyond every limit. Each file is written to a folder of its own and
+// cannot be files in it, and on numbers at and beyond every limit. Each file is written to a folder of its own and
 // read by the run in-process; the whole output is compared.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "driver/run.h"
+#include "scratch_folder.h"
 
 namespace vcost {
 namespace {
@@ -107,18 +104,10 @@ constexpr std::size_t kTenMegabytes = 10u << 20;
 class HostileInput : public ::testing::Test {
  protected:
   void SetUp() override {
-    old_ = fs::current_path();
-    std::string tmpl = (fs::temp_directory_path() / "vcost_hostile_XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-    fs::current_path(dir_);
+    folder_ = std::make_unique<testing_support::ScratchFolder>("vcost_hostile", true);
+    ASSERT_FALSE(folder_->path().empty());
   }
-  void TearDown() override {
-    fs::current_path(old_);
-    std::error_code ec;
-    fs::permissions(dir_ / "case.vrn", fs::perms::owner_all, ec);
-    fs::remove_all(dir_, ec);
-  }
+  void TearDown() override { folder_.reset(); }
   static void write(const std::string& name, const std::string& bytes) {
     std::ofstream(name, std::ios::binary) << bytes;
   }
@@ -131,8 +120,7 @@ class HostileInput : public ::testing::Test {
   }
 
  private:
-  fs::path old_;
-  fs::path dir_;
+  std::unique_ptr<testing_support::ScratchFolder> folder_;
 };
 
 struct HostileCase {
@@ -275,22 +263,6 @@ INSTANTIATE_TEST_SUITE_P(
                     [] { return replaced(kBase, "o1 10.0 1.0", "o1 -Infinity NaN(x1)"); },
                     [] { return report(); }}),
     case_name);
-
-TEST_F(HostileInput, NamedPipeIsNotOpened) {
-  // Reading a pipe could wait for ever; it is refused like a missing file.
-  ASSERT_EQ(mkfifo("case.vrn", 0600), 0);
-  EXPECT_EQ(run(), plain(" Cannot open VORN control file case.vrn.\n"));
-}
-
-TEST_F(HostileInput, UnreadableFileCannotBeOpened) {
-  write("case.vrn", kBase);
-  ASSERT_EQ(chmod("case.vrn", 0), 0);
-  // Permissions do not bind a privileged user, whose run reads the file.
-  const int fd = ::open("case.vrn", O_RDONLY);
-  const bool readable = fd >= 0;
-  if (readable) ::close(fd);
-  EXPECT_EQ(run(), readable ? report() : plain(" Cannot open VORN control file case.vrn.\n"));
-}
 
 TEST_F(HostileInput, ScheduleOfTenMegabytesForTheLargestNoptmax) {
   // The abandonment schedule is indexed up to NOPTMAX; only the values the

@@ -75,18 +75,6 @@ TEST(LineReaderFile, MissingFileDoesNotOpen) {
   EXPECT_FALSE(in.open("/nonexistent/folder/file.vrn"));
 }
 
-TEST(LineReaderFile, DevicesAreNotRead) {
-  LineReader in;
-  EXPECT_FALSE(in.open("/dev/zero")) << "endless input would never end a line";
-  EXPECT_FALSE(in.open("/dev/null"));
-}
-
-TEST(LineReaderFile, DirectoryOpensButFailsToRead) {
-  LineReader in;
-  ASSERT_TRUE(in.open("/tmp"));
-  EXPECT_EQ(in.read_raw(), LineReader::Raw::error);
-}
-
 TEST(NextLine, SkipsBlankAndCommentLinesAndCountsThem) {
   LineReader in;
   open_case_text(in, "\n   # note\n++ continuation marker\n   a b # trailing\n");

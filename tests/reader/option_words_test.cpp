@@ -1,7 +1,6 @@
 #include "reader/option_words.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <functional>
@@ -237,15 +236,9 @@ TEST(Phiabandon, LargestNoptmaxKeepsMemoryToTheFile) {
 }
 
 TEST(Phiabandon, QuotedNameWithBlank) {
-  char dir[] = "/tmp/vcost_sched_dir_XXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
-  const std::string path = std::string(dir) + "/my sched.dat";
-  {
-    std::FILE* f = std::fopen(path.c_str(), "w");
-    ASSERT_NE(f, nullptr);
-    std::fputs("42\n", f);
-    std::fclose(f);
-  }
+  testing_support::ScratchFolder dir("vcost_sched_dir");
+  ASSERT_FALSE(dir.path().empty());
+  const std::string path = dir.write("my sched.dat", "42\n").string();
   std::string line = "20 0.005 4 4 0.005 4 0 0 \"" + path + "\"";
   spacesub(line);
   const LineFields f(line);
@@ -253,8 +246,6 @@ TEST(Phiabandon, QuotedNameWithBlank) {
   VornData d = with_noptmax(2);
   read_phiabandon(f[9], d);
   EXPECT_EQ(elements(d), (Values{42, 42, 42}));
-  std::remove(path.c_str());
-  rmdir(dir);
 }
 
 }  // namespace

@@ -13,7 +13,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
+
+#include "scratch_folder.h"
 
 #include "reader/line_reader.h"
 #include "reader/read_context.h"
@@ -133,29 +134,16 @@ inline std::string temp_file(const std::string& name) {
   return path;
 }
 
-// A file holding `content` under /tmp, removed with the object. The path is
-// empty when the file could not be written whole.
+// A file holding `content` in a folder of its own under the temporary
+// folder, removed with the object. The path is empty when the file could not
+// be written whole.
 class TempFile {
  public:
-  explicit TempFile(const std::string& content) {
-    char name[] = "/tmp/vcost_test_XXXXXX";
-    const int fd = mkstemp(name);
-    if (fd < 0) return;
-    path_ = name;
-    std::size_t done = 0;
-    while (done < content.size()) {
-      const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
-      if (n <= 0) break;
-      done += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    if (done < content.size()) {
-      std::remove(path_.c_str());
-      path_.clear();
-    }
-  }
-  ~TempFile() {
-    if (!path_.empty()) std::remove(path_.c_str());
+  explicit TempFile(const std::string& content) : folder_("vcost_test") {
+    if (folder_.path().empty()) return;
+    const std::filesystem::path p = folder_.write("content", content);
+    std::error_code ec;
+    if (std::filesystem::file_size(p, ec) == content.size() && !ec) path_ = p.string();
   }
   TempFile(const TempFile&) = delete;
   TempFile& operator=(const TempFile&) = delete;
@@ -163,6 +151,7 @@ class TempFile {
   const std::string& path() const { return path_; }
 
  private:
+  ScratchFolder folder_;
   std::string path_;
 };
 
