@@ -48,6 +48,7 @@ constexpr std::array<std::string_view, 6> kGates = {
 };
 constexpr std::string_view kArgsPrefix{"\0args ", 6};
 constexpr std::size_t kFileNameWidth = 200;
+constexpr std::size_t kObjectRows = 2000;
 
 std::string g_out;  // the output under check, shown when a check fails
 std::string g_dir;  // the folder the runs work in, removed at exit
@@ -142,7 +143,7 @@ std::string_view labelled(std::string_view line, std::string_view label) {
 
 // The planning table from line i on: its heading, then one row per count in
 // increasing order, each mark on exactly one row; the rows agree with the
-// object's.
+// object's `rows` (null when the object was not made).
 void check_planning(const std::vector<std::string_view>& l, std::size_t i, const vcost::Outcome& o, const Json& rows) {
   const std::vector<std::string_view> heading = {
       "",
@@ -153,47 +154,70 @@ void check_planning(const std::vector<std::string_view>& l, std::size_t i, const
       "                mx starter    mx starter    mx starter    mx starter        switch        switch"};
   for (std::string_view h : heading) check(i < l.size() && l[i++] == h, "planning table heading");
   const std::vector<int>& counts = o.options.planned_agents;
-  check(l.size() - i == counts.size() && rows.size() == counts.size(), "one planning row per agent count");
+  const bool with_object = !rows.is_null();
+  check(l.size() - i == counts.size() && (!with_object || rows.size() == counts.size()),
+        "one planning row per agent count");
   std::array<int, 3> marks{};
   for (std::size_t k = 0; k < counts.size(); ++k, ++i) {
     const std::string_view row = l[i];
-    const Json& r = rows[k];
+    const Json& r = with_object ? rows[k] : rows;
     check(row.size() >= 96, "planning row too short");
     auto field = [&](std::size_t from, std::size_t width) {
       std::string_view f = row.substr(from, width);
       return f.substr(std::min(f.find_first_not_of(' '), f.size()));
     };
-    check(field(0, 12) == vcost::writint(counts[k]) && r["agents"] == counts[k], "planning row agents");
+    check(field(0, 12) == vcost::writint(counts[k]) && (!with_object || r["agents"] == counts[k]),
+          "planning row agents");
     check(k == 0 || counts[k] > counts[k - 1], "planning rows in increasing order");
     const std::array<const char*, 4> money = {"cost_without_starter", "cost_with_starter",
                                                "elapsed_minutes_without_starter", "elapsed_minutes_with_starter"};
     for (std::size_t m = 0; m < money.size(); ++m) {
       const std::string_view text = field(12 + 14 * m, 14);
       check(is_money(text), "planning money format");
-      check(!r[money[m]].is_number() || text == vcost::format_money(r[money[m]].get<double>()),
+      check(!with_object || !r[money[m]].is_number() || text == vcost::format_money(r[money[m]].get<double>()),
             "planning figure differs from the object");
     }
-    check(field(68, 14) == as_text(r["idle_agents_jacobian_before_switch"]), "planning idle before");
-    check(field(82, 14) == as_text(r["idle_agents_jacobian_after_switch"]), "planning idle after");
+    check(is_count(field(68, 14), false) && is_count(field(82, 14), true), "planning idle format");
     const std::string_view tail = row.substr(96);
     const std::array<std::pair<const char*, const char*>, 3> words = {
         {{"cheapest", "cheapest"},
          {"fastest", "fastest"},
          {"fewest_agents_within_10_percent_of_fastest", "fewest agents within 10% of fastest"}}};
-    std::string want;
-    for (std::size_t w = 0; w < words.size(); ++w) {
-      if (!r[words[w].first].get<bool>()) continue;
-      ++marks[w];
-      want += (want.empty() ? "  " : ", ");
-      want += words[w].second;
+    auto marks_text = [&](const std::array<bool, 3>& on) {
+      std::string text;
+      for (std::size_t w = 0; w < words.size(); ++w) {
+        if (!on[w]) continue;
+        text += text.empty() ? "  " : ", ";
+        text += words[w].second;
+      }
+      return text;
+    };
+    std::optional<std::array<bool, 3>> on;
+    if (with_object) {
+      check(field(68, 14) == as_text(r["idle_agents_jacobian_before_switch"]), "planning idle before");
+      check(field(82, 14) == as_text(r["idle_agents_jacobian_after_switch"]), "planning idle after");
+      on = {r[words[0].first].get<bool>(), r[words[1].first].get<bool>(), r[words[2].first].get<bool>()};
+      check(tail == marks_text(*on), "planning marks differ from the object");
+    } else {
+      for (int mask = 0; mask < 8 && !on; ++mask) {
+        const std::array<bool, 3> some = {(mask & 1) != 0, (mask & 2) != 0, (mask & 4) != 0};
+        if (tail == marks_text(some)) on = some;
+      }
+      check(on.has_value(), "planning marks");
     }
-    check(tail == want, "planning marks differ from the object");
+    for (std::size_t w = 0; w < words.size(); ++w) marks[w] += (*on)[w] ? 1 : 0;
   }
   check(marks == (std::array<int, 3>{1, 1, 1}), "each mark on exactly one row");
 }
 
+// `j` is the object, or null when it was not made.
 void check_report(const std::vector<std::string_view>& l, const vcost::Outcome& o, const Json& j) {
-  const Json& rep = j["report"];
+  const bool has = !j.is_null();
+  const Json rep = has ? j["report"] : Json();
+  // A check of the text against the object, when there is one.
+  auto agree = [&](auto&& cond, const char* what) {
+    if (has) check(cond(), what);
+  };
   std::size_t i = 0;
   auto at = [&](std::size_t k) {
     check(k < l.size(), "report too short");
@@ -203,7 +227,7 @@ void check_report(const std::vector<std::string_view>& l, const vcost::Outcome& 
         "first cost line");
   check(at(1).substr(0, 43) == " Estimated cost with mx starter file    = $" && is_money(at(1).substr(43)),
         "second cost line");
-  check(rep["cost_without_starter_text"] == at(0).substr(43) && rep["cost_with_starter_text"] == at(1).substr(43),
+  agree([&] { return rep["cost_without_starter_text"] == at(0).substr(43) && rep["cost_with_starter_text"] == at(1).substr(43); },
         "costs differ from the object");
   i = 2;
   const std::array<std::pair<const char*, std::vector<std::string_view>>, 4> warnings = {{
@@ -234,19 +258,24 @@ void check_report(const std::vector<std::string_view>& l, const vcost::Outcome& 
     }
     check(found, "unknown or repeated warning");
   }
-  check(rep["warnings"].size() == ids.size(), "warnings differ from the object");
-  for (std::size_t w = 0; w < ids.size(); ++w) check(rep["warnings"][w]["id"] == ids[w], "warning identifiers");
+  agree(
+      [&] {
+        bool same = rep["warnings"].size() == ids.size();
+        for (std::size_t w = 0; same && w < ids.size(); ++w) same = rep["warnings"][w]["id"] == ids[w];
+        return same;
+      },
+      "warnings differ from the object");
 
-  const Json& spec = rep["specifications"];
+  const Json spec = has ? rep["specifications"] : Json();
   check(at(i).empty() && at(i + 1) == " Some specifications:-", "specifications heading");
   i += 2;
   std::string_view mode = labelled(at(i++), "   VORN mode of operation");
   check(mode == "estimation" || mode == "regularization" || mode == "pareto", "mode");
-  check(spec["vorn_mode"] == mode, "mode differs from the object");
+  agree([&] { return spec["vorn_mode"] == mode; }, "mode differs from the object");
   auto figure = [&](std::string_view label, const char* key, bool allow_na) {
     const std::string_view v = labelled(at(i++), label);
     check(is_count(v, allow_na), "figure format");
-    check(as_text(spec[key]) == v, "figure differs from the object");
+    agree([&] { return as_text(spec[key]) == v; }, "figure differs from the object");
     return v;
   };
   figure("   Number of adjustable parameters", "adjustable_parameters", false);
@@ -260,7 +289,7 @@ void check_report(const std::vector<std::string_view>& l, const vcost::Outcome& 
   figure("   Number of iterations used for cost estimation", "iterations_costed", false);
   figure("   Number of iterations specified in VORN control file", "iterations_specified", false);
 
-  const Json& idle_json = rep["idle_agents"];
+  const Json idle_json = has ? rep["idle_agents"] : Json();
   check(at(i).empty() && at(i + 1) == " Possible idle agents per iteration (in units of model runs):-",
         "idle heading");
   i += 2;
@@ -269,7 +298,7 @@ void check_report(const std::vector<std::string_view>& l, const vcost::Outcome& 
     check(is_count(v, allow_na), "idle count");
     // Agents left idle are never a negative number.
     check(v.empty() || v[0] != '-', "negative idle count");
-    check(as_text(idle_json[key]) == v, "idle figure differs from the object");
+    agree([&] { return as_text(idle_json[key]) == v; }, "idle figure differs from the object");
     return v;
   };
   idle("   Initial model run (if not using mx starter file)", "initial_run_without_starter", false);
@@ -282,9 +311,9 @@ void check_report(const std::vector<std::string_view>& l, const vcost::Outcome& 
   idle("   Parameter upgrade testing", "upgrade_testing", false);
   if (o.options.planned_agents.empty()) {
     check(i == l.size(), "text after the report");
-    check(j["planning"].is_null(), "planning rows nobody asked for");
+    agree([&] { return j["planning"].is_null(); }, "planning rows nobody asked for");
   } else {
-    check_planning(l, i, o, j["planning"]);
+    check_planning(l, i, o, has ? j["planning"] : Json());
   }
 }
 
@@ -352,17 +381,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const vcost::Outcome o = vcost::compute_outcome(static_cast<int>(argv.size()), argv.data());
   std::ostringstream text_out;
   vcost::write_text(o, text_out);
-  std::ostringstream json_out;
-  vcost::write_json(o, json_out);
-  g_out = text_out.str() + "----\n" + json_out.str();
-
-  const std::string json_text = json_out.str();
-  check(!json_text.empty() && json_text.back() == '\n', "object ends with a line feed");
-  const Json j = Json::parse(json_text, nullptr, false);
-  check(!j.is_discarded() && j.is_object(), "object does not parse");
-  check(j["outcome"] == vcost::outcome_name(o.kind) && j["version"] == "18.7" &&
-            j["schema_version"] == vcost::kJsonSchemaVersion,
-        "object heading");
+  // A long planning table is the same rows over and over; the object of a
+  // hundred thousand rows would take half a minute under the sanitizers, so
+  // only the text of tables beyond kObjectRows is checked.
+  Json j;
+  if (o.planning.size() <= kObjectRows) {
+    std::ostringstream json_out;
+    vcost::write_json(o, json_out);
+    g_out = text_out.str() + "----\n" + json_out.str();
+    const std::string json_text = json_out.str();
+    check(!json_text.empty() && json_text.back() == '\n', "object ends with a line feed");
+    j = Json::parse(json_text, nullptr, false);
+    check(!j.is_discarded() && j.is_object(), "object does not parse");
+    check(j["outcome"] == vcost::outcome_name(o.kind) && j["version"] == "18.7" &&
+              j["schema_version"] == vcost::kJsonSchemaVersion,
+          "object heading");
+  } else {
+    g_out = text_out.str();
+  }
 
   const std::string text = text_out.str();
   std::string_view s = text;
