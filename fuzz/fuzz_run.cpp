@@ -3,9 +3,14 @@
 // (the rest of that first line, split at blanks); every other input runs as
 // "vcost_mx case 10 8 0.5" on case.vrn holding the input's bytes.
 //
-// The output must be the banner followed by exactly one of: the usage text,
-// a plain message (an open failure or a feature gate), an error block, or a
-// full report, each in its exact form.
+// The run's outcome is computed once and printed both ways. The text must be
+// the banner followed by exactly the form of that outcome: the usage text, a
+// plain message (an open failure or a feature gate), an error block, or a full
+// report (with its planning table when one was asked for). The JSON object
+// must parse and agree with the text figure for figure. Where a message names
+// a line, the outcome says so beside the message, and that line must lie
+// inside the file; nothing is ever read out of a message's text, which may
+// echo any bytes of the input.
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,14 +18,27 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "driver/json_output.h"
+#include "driver/outcome.h"
 #include "driver/run.h"
+#include "driver/text_output.h"
+#include "text/numbers.h"
+#include "text/strings.h"
 
 namespace {
+
+using Json = nlohmann::ordered_json;
 
 constexpr std::string_view kBanner = "\n VCOST_MX version 18.7.\n\n";
 using vcost::kUsageText;
@@ -29,6 +47,8 @@ constexpr std::array<std::string_view, 6> kGates = {
     vcost::gate_msg::kFileParameters,   vcost::gate_msg::kNoptmaxZero,            vcost::gate_msg::kNoptmaxBelowMinus2,
 };
 constexpr std::string_view kArgsPrefix{"\0args ", 6};
+constexpr std::size_t kFileNameWidth = 200;
+constexpr std::size_t kObjectRows = 2000;
 
 std::string g_out;  // the output under check, shown when a check fails
 std::string g_dir;  // the folder the runs work in, removed at exit
@@ -64,22 +84,34 @@ std::string unwrap(const std::vector<std::string_view>& lines, std::size_t from,
   return text;
 }
 
-// Every "line N" quoted by a message lies inside the file that was read.
-void check_line_numbers(std::string_view message, long long file_lines) {
-  constexpr std::string_view kWord = "line ";
-  for (std::size_t p = message.find(kWord); p != std::string_view::npos; p = message.find(kWord, p + 1)) {
-    if (p > 0 && message[p - 1] != ' ') continue;
-    std::size_t q = p + kWord.size();
-    long long n = 0;
-    std::size_t digits = 0;
-    while (q < message.size() && message[q] >= '0' && message[q] <= '9' && digits < 19) {
-      n = n * 10 + (message[q] - '0');
-      ++q;
-      ++digits;
-    }
-    if (digits == 0 || q >= message.size() || message[q] != ' ') continue;
-    check(n >= 1 && n <= file_lines, "message quotes a line the file does not have");
+// Lines of a file by the reader's rule (a last line without a line feed
+// counts); nothing when it is not a regular file that can be read.
+std::optional<long long> lines_of_file(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return std::count(bytes.begin(), bytes.end(), '\n') + (!bytes.empty() && bytes.back() != '\n' ? 1 : 0);
+}
+
+// The line a failure names lies inside the file it names. The control file's
+// lines are the input's own; another file (an observation data file named by
+// the input, or a control file named by a path) is counted where it can be
+// found under the name the message shows.
+void check_failure_place(const vcost::Outcome& o, long long input_lines) {
+  const vcost::FailureMessage& f = o.failure;
+  if (!f.line) return;
+  check(f.file.has_value(), "a line without its file");
+  check(*f.line >= 1, "message names a line before the first");
+  check(f.message.find(vcost::writint(*f.line)) != std::string::npos, "recorded line is not in the message");
+  std::optional<long long> lines;
+  if (*f.file == vcost::addquote(o.ctlfile)) {
+    lines = o.ctlfile == "case.vrn" ? std::optional<long long>(input_lines) : lines_of_file(o.ctlfile);
+  } else if (f.file->size() < kFileNameWidth) {
+    lines = lines_of_file(*f.file);
   }
+  if (lines) check(*f.line <= *lines, "message names a line the file does not have");
 }
 
 bool is_money(std::string_view v) {
@@ -97,6 +129,9 @@ bool is_count(std::string_view v, bool allow_na) {
   return !v.empty() && v.size() <= 20 && std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// The text a figure of the JSON object has in the report: "na" for null.
+std::string as_text(const Json& v) { return v.is_null() ? std::string("na") : vcost::writint(v.get<long long>()); }
+
 // "label<padding to 62>: value"; returns the value.
 std::string_view labelled(std::string_view line, std::string_view label) {
   check(line.size() > 64 && line.substr(0, label.size()) == label, "report label");
@@ -106,7 +141,83 @@ std::string_view labelled(std::string_view line, std::string_view label) {
   return line.substr(64);
 }
 
-void check_report(const std::vector<std::string_view>& l) {
+// The planning table from line i on: its heading, then one row per count in
+// increasing order, each mark on exactly one row; the rows agree with the
+// object's `rows` (null when the object was not made).
+void check_planning(const std::vector<std::string_view>& l, std::size_t i, const vcost::Outcome& o, const Json& rows) {
+  const std::vector<std::string_view> heading = {
+      "",
+      " Planning table (costs; elapsed times in minutes; idle agents while filling",
+      " the Jacobian matrix before and after the switch to higher order derivs):-",
+      "",
+      "      agents  cost without     cost with  time without     time with   idle before    idle after",
+      "                mx starter    mx starter    mx starter    mx starter        switch        switch"};
+  for (std::string_view h : heading) check(i < l.size() && l[i++] == h, "planning table heading");
+  const std::vector<int>& counts = o.options.planned_agents;
+  const bool with_object = !rows.is_null();
+  check(l.size() - i == counts.size() && (!with_object || rows.size() == counts.size()),
+        "one planning row per agent count");
+  std::array<int, 3> marks{};
+  for (std::size_t k = 0; k < counts.size(); ++k, ++i) {
+    const std::string_view row = l[i];
+    const Json& r = with_object ? rows[k] : rows;
+    check(row.size() >= 96, "planning row too short");
+    auto field = [&](std::size_t from, std::size_t width) {
+      std::string_view f = row.substr(from, width);
+      return f.substr(std::min(f.find_first_not_of(' '), f.size()));
+    };
+    check(field(0, 12) == vcost::writint(counts[k]) && (!with_object || r["agents"] == counts[k]),
+          "planning row agents");
+    check(k == 0 || counts[k] > counts[k - 1], "planning rows in increasing order");
+    const std::array<const char*, 4> money = {"cost_without_starter", "cost_with_starter",
+                                               "elapsed_minutes_without_starter", "elapsed_minutes_with_starter"};
+    for (std::size_t m = 0; m < money.size(); ++m) {
+      const std::string_view text = field(12 + 14 * m, 14);
+      check(is_money(text), "planning money format");
+      check(!with_object || !r[money[m]].is_number() || text == vcost::format_money(r[money[m]].get<double>()),
+            "planning figure differs from the object");
+    }
+    check(is_count(field(68, 14), false) && is_count(field(82, 14), true), "planning idle format");
+    const std::string_view tail = row.substr(96);
+    const std::array<std::pair<const char*, const char*>, 3> words = {
+        {{"cheapest", "cheapest"},
+         {"fastest", "fastest"},
+         {"fewest_agents_within_10_percent_of_fastest", "fewest agents within 10% of fastest"}}};
+    auto marks_text = [&](const std::array<bool, 3>& on) {
+      std::string text;
+      for (std::size_t w = 0; w < words.size(); ++w) {
+        if (!on[w]) continue;
+        text += text.empty() ? "  " : ", ";
+        text += words[w].second;
+      }
+      return text;
+    };
+    std::optional<std::array<bool, 3>> on;
+    if (with_object) {
+      check(field(68, 14) == as_text(r["idle_agents_jacobian_before_switch"]), "planning idle before");
+      check(field(82, 14) == as_text(r["idle_agents_jacobian_after_switch"]), "planning idle after");
+      on = {r[words[0].first].get<bool>(), r[words[1].first].get<bool>(), r[words[2].first].get<bool>()};
+      check(tail == marks_text(*on), "planning marks differ from the object");
+    } else {
+      for (int mask = 0; mask < 8 && !on; ++mask) {
+        const std::array<bool, 3> some = {(mask & 1) != 0, (mask & 2) != 0, (mask & 4) != 0};
+        if (tail == marks_text(some)) on = some;
+      }
+      check(on.has_value(), "planning marks");
+    }
+    for (std::size_t w = 0; w < words.size(); ++w) marks[w] += (*on)[w] ? 1 : 0;
+  }
+  check(marks == (std::array<int, 3>{1, 1, 1}), "each mark on exactly one row");
+}
+
+// `j` is the object, or null when it was not made.
+void check_report(const std::vector<std::string_view>& l, const vcost::Outcome& o, const Json& j) {
+  const bool has = !j.is_null();
+  const Json rep = has ? j["report"] : Json();
+  // A check of the text against the object, when there is one.
+  auto agree = [&](auto&& cond, const char* what) {
+    if (has) check(cond(), what);
+  };
   std::size_t i = 0;
   auto at = [&](std::size_t k) {
     check(k < l.size(), "report too short");
@@ -116,63 +227,108 @@ void check_report(const std::vector<std::string_view>& l) {
         "first cost line");
   check(at(1).substr(0, 43) == " Estimated cost with mx starter file    = $" && is_money(at(1).substr(43)),
         "second cost line");
+  agree([&] { return rep["cost_without_starter_text"] == at(0).substr(43) && rep["cost_with_starter_text"] == at(1).substr(43); },
+        "costs differ from the object");
   i = 2;
-  const std::array<std::vector<std::string_view>, 4> warnings = {{
-      {" Warning: estimated costs are limited by HARDSTOPHOURS setting in VRN file."},
-      {" Warning: estimated costs are limited by SOFTSTOPHOURS setting in VRN file."},
-      {" Warning: the manager's run time (and hence the total cost) is unpredictable ",
-       " as a large number of parameters is being estimated, but LSQR is not being ",
-       " used as the solution mechanism."},
-      {" Warning: because of the large inverse problem dimensions, consider using ",
-       " vorn_mx_mkl.exe instead of vorn_mx.exe as VORN_MX manager."},
+  const std::array<std::pair<const char*, std::vector<std::string_view>>, 4> warnings = {{
+      {"hard_stop_hours", {" Warning: estimated costs are limited by HARDSTOPHOURS setting in VRN file."}},
+      {"soft_stop_hours", {" Warning: estimated costs are limited by SOFTSTOPHOURS setting in VRN file."}},
+      {"unpredictable_without_lsqr",
+       {" Warning: the manager's run time (and hence the total cost) is unpredictable ",
+        " as a large number of parameters is being estimated, but LSQR is not being ",
+        " used as the solution mechanism."}},
+      {"large_problem",
+       {" Warning: because of the large inverse problem dimensions, consider using ",
+        " vorn_mx_mkl.exe instead of vorn_mx.exe as VORN_MX manager."}},
   }};
   std::size_t next_warning = 0;
+  std::vector<std::string> ids;
   while (at(i).empty() && at(i + 1).substr(0, 9) == " Warning:") {
     ++i;
     bool found = false;
     for (std::size_t w = next_warning; w < warnings.size() && !found; ++w) {
-      const auto& text = warnings[w];
+      const auto& text = warnings[w].second;
       if (at(i) != text[0]) continue;
       for (std::size_t k = 0; k < text.size(); ++k) check(at(i + k) == text[k], "warning text");
       i += text.size();
+      ids.emplace_back(warnings[w].first);
       // The two stop-hour warnings exclude each other.
       next_warning = w < 2 ? 2 : w + 1;
       found = true;
     }
     check(found, "unknown or repeated warning");
   }
+  agree(
+      [&] {
+        bool same = rep["warnings"].size() == ids.size();
+        for (std::size_t w = 0; same && w < ids.size(); ++w) same = rep["warnings"][w]["id"] == ids[w];
+        return same;
+      },
+      "warnings differ from the object");
+
+  const Json spec = has ? rep["specifications"] : Json();
   check(at(i).empty() && at(i + 1) == " Some specifications:-", "specifications heading");
   i += 2;
   std::string_view mode = labelled(at(i++), "   VORN mode of operation");
-  check(mode == "estimation" || mode == "regularization" || mode == "pareto" || mode.empty(), "mode");
-  check(is_count(labelled(at(i++), "   Number of adjustable parameters"), false), "nespar");
-  check(is_count(labelled(at(i++), "   Jacobian runs per itn before switch to higher order derivs"), false),
-        "runs before");
-  const std::string_view after = labelled(at(i++), "   Jacobian runs per itn after  switch to higher order derivs");
-  check(is_count(after, true), "runs after");
-  check(is_count(labelled(at(i++), "   Parameter upgrade testing runs per iteration"), true), "upgrade runs");
-  std::string_view cycles = labelled(at(i++), "   Number of upgrade testing cycles per iteration");
+  check(mode == "estimation" || mode == "regularization" || mode == "pareto", "mode");
+  agree([&] { return spec["vorn_mode"] == mode; }, "mode differs from the object");
+  auto figure = [&](std::string_view label, const char* key, bool allow_na) {
+    const std::string_view v = labelled(at(i++), label);
+    check(is_count(v, allow_na), "figure format");
+    agree([&] { return as_text(spec[key]) == v; }, "figure differs from the object");
+    return v;
+  };
+  figure("   Number of adjustable parameters", "adjustable_parameters", false);
+  figure("   Jacobian runs per itn before switch to higher order derivs", "jacobian_runs_before_switch", false);
+  const std::string_view after =
+      figure("   Jacobian runs per itn after  switch to higher order derivs", "jacobian_runs_after_switch", true);
+  figure("   Parameter upgrade testing runs per iteration", "upgrade_testing_runs_per_iteration", true);
+  std::string_view cycles =
+      figure("   Number of upgrade testing cycles per iteration", "upgrade_testing_cycles_per_iteration", true);
   check(cycles == "0" || cycles == "1" || cycles == "na", "cycles");
-  check(is_count(labelled(at(i++), "   Number of iterations used for cost estimation"), false), "itns used");
-  check(is_count(labelled(at(i++), "   Number of iterations specified in VORN control file"), false),
-        "itns specified");
+  figure("   Number of iterations used for cost estimation", "iterations_costed", false);
+  figure("   Number of iterations specified in VORN control file", "iterations_specified", false);
+
+  const Json idle_json = has ? rep["idle_agents"] : Json();
   check(at(i).empty() && at(i + 1) == " Possible idle agents per iteration (in units of model runs):-",
         "idle heading");
   i += 2;
-  auto idle = [&](std::string_view label, bool allow_na) {
+  auto idle = [&](std::string_view label, const char* key, bool allow_na) {
     std::string_view v = labelled(at(i++), label);
     check(is_count(v, allow_na), "idle count");
     // Agents left idle are never a negative number.
     check(v.empty() || v[0] != '-', "negative idle count");
+    agree([&] { return as_text(idle_json[key]) == v; }, "idle figure differs from the object");
     return v;
   };
-  idle("   Initial model run (if not using mx starter file)", false);
-  check(idle("   Initial model run (if using mx starter file)", false) == "0", "starter file idle");
-  idle("   Fill Jacobian matrix before switch to higher order derivs", false);
-  check((idle("   Fill Jacobian matrix after  switch to higher order derivs", true) == "na") == (after == "na"),
+  idle("   Initial model run (if not using mx starter file)", "initial_run_without_starter", false);
+  check(idle("   Initial model run (if using mx starter file)", "initial_run_with_starter", false) == "0",
+        "starter file idle");
+  idle("   Fill Jacobian matrix before switch to higher order derivs", "jacobian_before_switch", false);
+  check((idle("   Fill Jacobian matrix after  switch to higher order derivs", "jacobian_after_switch", true) ==
+         "na") == (after == "na"),
         "after switch shown together");
-  idle("   Parameter upgrade testing", false);
-  check(i == l.size(), "text after the report");
+  idle("   Parameter upgrade testing", "upgrade_testing", false);
+  if (o.options.planned_agents.empty()) {
+    check(i == l.size(), "text after the report");
+    agree([&] { return j["planning"].is_null(); }, "planning rows nobody asked for");
+  } else {
+    check_planning(l, i, o, has ? j["planning"] : Json());
+  }
+}
+
+// A text of the output and a string of the object are the same, bytes that
+// are not UTF-8 aside (the object shows those as U+FFFD).
+bool same_text(std::string_view text, const Json& v) {
+  return v.is_string() && v.dump() == Json(std::string(text)).dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+void check_failure_object(const vcost::Outcome& o, const Json& j, const std::string& text_message) {
+  check(same_text(text_message, j["error"]["message"]), "message differs from the object");
+  const Json& e = j["error"];
+  check(e["line"].is_null() ? !o.failure.line : o.failure.line && e["line"] == *o.failure.line,
+        "line differs from the object");
+  check(e["file"].is_null() == !o.failure.file.has_value(), "file differs from the object");
 }
 
 }  // namespace
@@ -222,38 +378,86 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::vector<const char*> argv;
   for (const auto& a : args) argv.push_back(a.c_str());
-  std::ostringstream out;
-  const int status = vcost::run_vcost_mx(static_cast<int>(argv.size()), argv.data(), out);
-  g_out = out.str();
-  check(status == 0, "exit status");
-  std::string_view s = g_out;
+  const vcost::Outcome o = vcost::compute_outcome(static_cast<int>(argv.size()), argv.data());
+  std::ostringstream text_out;
+  vcost::write_text(o, text_out);
+  // A long planning table is the same rows over and over; the object of a
+  // hundred thousand rows would take half a minute under the sanitizers, so
+  // only the text of tables beyond kObjectRows is checked.
+  Json j;
+  if (o.planning.size() <= kObjectRows) {
+    std::ostringstream json_out;
+    vcost::write_json(o, json_out);
+    g_out = text_out.str() + "----\n" + json_out.str();
+    const std::string json_text = json_out.str();
+    check(!json_text.empty() && json_text.back() == '\n', "object ends with a line feed");
+    j = Json::parse(json_text, nullptr, false);
+    check(!j.is_discarded() && j.is_object(), "object does not parse");
+    check(j["outcome"] == vcost::outcome_name(o.kind) && j["version"] == "18.7" &&
+              j["schema_version"] == vcost::kJsonSchemaVersion,
+          "object heading");
+  } else {
+    g_out = text_out.str();
+  }
+
+  const std::string text = text_out.str();
+  std::string_view s = text;
   check(s.substr(0, kBanner.size()) == kBanner, "banner");
   const std::string_view body = s.substr(kBanner.size());
-
-  if (body == kUsageText) {
-    check(own_command_line, "usage text for a sound command line");
-    return 0;
-  }
   const std::vector<std::string_view> lines = split_lines(body);
-  if (!lines.empty() && lines[0].substr(0, 17) == " Estimated cost w") {
-    check_report(lines);
-    return 0;
-  }
-  check(lines.size() >= 2 && lines[0].empty(), "empty line after the banner");
   const std::string stars = " " + std::string(78, '*');
-  if (lines[1] == stars) {
-    check(lines.size() >= 6 && lines[2] == " Error condition prevents continued VCOST_MX execution:-" &&
-              lines[3].empty() && lines.back() == stars,
-          "error block frame");
-    const std::string message = unwrap(lines, 4, lines.size() - 1);
-    check(message.size() <= 1500, "message beyond its buffer");
-    // Only the input's own bytes can be counted; a path may name any file.
-    if (message.find('/') == std::string::npos) check_line_numbers(message, file_lines);
-    return 0;
+
+  switch (o.kind) {
+    case vcost::OutcomeKind::usage: {
+      check(own_command_line, "usage text for a sound command line");
+      check(body.substr(0, kUsageText.size()) == kUsageText, "usage text");
+      const bool option = o.usage.argument.starts_with("--");
+      if (o.usage.reason == vcost::UsageReason::help) {
+        check(body == std::string(kUsageText) + std::string(vcost::kOptionsText), "help text");
+      } else if (!option) {
+        check(body == kUsageText, "usage text alone for a bad positional argument");
+      } else {
+        const std::string_view rest = body.substr(kUsageText.size());
+        check(rest.substr(0, vcost::kOptionsText.size()) == vcost::kOptionsText, "options after the usage text");
+        const std::vector<std::string_view> msg = split_lines(rest.substr(vcost::kOptionsText.size()));
+        check(msg.size() >= 2 && msg[0].empty(), "empty line before the option's message");
+        check(unwrap(msg, 1, msg.size()).find(o.usage.argument) != std::string::npos,
+              "message does not name the option");
+      }
+      check(same_text(body, j["usage"]["text"]), "usage text differs from the object");
+      return 0;
+    }
+    case vcost::OutcomeKind::report:
+      check_report(lines, o, j);
+      return 0;
+    case vcost::OutcomeKind::control_file_error: {
+      check(lines.size() >= 6 && lines[0].empty() && lines[1] == stars &&
+                lines[2] == " Error condition prevents continued VCOST_MX execution:-" && lines[3].empty() &&
+                lines.back() == stars,
+            "error block frame");
+      const std::string message = unwrap(lines, 4, lines.size() - 1);
+      check(message.size() <= 1500, "message beyond its buffer");
+      check(message == o.failure.message, "error block differs from the message");
+      check_failure_place(o, file_lines);
+      check_failure_object(o, j, message);
+      return 0;
+    }
+    case vcost::OutcomeKind::open_failure:
+    case vcost::OutcomeKind::not_costed: {
+      check(lines.size() >= 2 && lines[0].empty(), "empty line after the banner");
+      const std::string message = unwrap(lines, 1, lines.size());
+      check(message == o.failure.message, "plain message differs from the message");
+      if (o.kind == vcost::OutcomeKind::not_costed) {
+        check(std::find(kGates.begin(), kGates.end(), message) != kGates.end() && j["gate"].is_string(),
+              "plain message that is none of the known ones");
+      } else {
+        check(own_command_line && message == "Cannot open VORN control file " + vcost::addquote(o.ctlfile) + ".",
+              "open failure message");
+      }
+      check_failure_object(o, j, message);
+      return 0;
+    }
   }
-  const std::string message = unwrap(lines, 1, lines.size());
-  const bool gate = std::find(kGates.begin(), kGates.end(), message) != kGates.end();
-  const bool open_failure = own_command_line && message.rfind("Cannot open VORN control file ", 0) == 0;
-  check(gate || open_failure, "plain message that is none of the known ones");
+  check(false, "unknown outcome");
   return 0;
 }

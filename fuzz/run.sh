@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang (libFuzzer, AddressSanitizer and
 # UndefinedBehaviorSanitizer) and runs each for a bounded time, starting from
-# a seed corpus made of the end-to-end cases' control files and the examples.
+# a seed corpus made of the end-to-end cases' control files, the examples and
+# the seeds kept in fuzz/seeds/<target>/.
 # Usage: fuzz/run.sh [seconds per target] [target...]   (default 60, all four)
 # A finding fails the run; its reproducer is left in build-fuzz/findings/.
 set -euo pipefail
@@ -28,6 +29,8 @@ cmake --build "$build" -j"$jobs" --target "${targets[@]}" >/dev/null
 seed() {  # target -> seed folder (kept between runs, so coverage accumulates)
   local dir="$build/corpus/$1" f
   mkdir -p "$dir"
+  # Kept seeds: past findings and inputs made to reach what the cases do not.
+  if [ -d "fuzz/seeds/$1" ]; then cp fuzz/seeds/"$1"/* "$dir/"; fi
   case $1 in
     fuzz_run)
       # Every case's control file under a name made from its path; the same

@@ -27,9 +27,10 @@ std::string_view option_fault_template(UsageReason reason) {
   }
 }
 
-void put_right(std::ostream& out, std::string_view text, std::size_t width) {
-  if (text.size() < width) out << std::string(width - text.size(), ' ');
-  out << text;
+// Appends `text` right-justified in `width` characters (longer text stands whole).
+void put_right(std::string& line, std::string_view text, std::size_t width) {
+  if (text.size() < width) line.append(width - text.size(), ' ');
+  line.append(text);
 }
 
 }  // namespace
@@ -56,23 +57,32 @@ void write_planning_table(std::span<const PlanRow> rows, std::ostream& out) {
          "\n"
          "      agents  cost without     cost with  time without     time with   idle before    idle after\n"
          "                mx starter    mx starter    mx starter    mx starter        switch        switch\n";
+  // Rows are gathered into blocks: a sweep may run to a hundred thousand.
+  constexpr std::size_t kBlock = 1 << 16;
+  std::string block;
+  block.reserve(kBlock + 256);
   for (const PlanRow& row : rows) {
-    put_right(out, writint(row.agents), kAgentsWidth);
-    put_right(out, format_money(row.cost_without), kFigureWidth);
-    put_right(out, format_money(row.cost_with), kFigureWidth);
-    put_right(out, format_money(row.elapsed_without), kFigureWidth);
-    put_right(out, format_money(row.elapsed_with), kFigureWidth);
-    put_right(out, writint(row.idle.before), kFigureWidth);
-    put_right(out, row.idle.after ? writint(*row.idle.after) : std::string("na"), kFigureWidth);
+    put_right(block, writint(row.agents), kAgentsWidth);
+    put_right(block, format_money(row.cost_without), kFigureWidth);
+    put_right(block, format_money(row.cost_with), kFigureWidth);
+    put_right(block, format_money(row.elapsed_without), kFigureWidth);
+    put_right(block, format_money(row.elapsed_with), kFigureWidth);
+    put_right(block, writint(row.idle.before), kFigureWidth);
+    put_right(block, row.idle.after ? writint(*row.idle.after) : std::string("na"), kFigureWidth);
     std::string_view sep = "  ";
     for (const auto& [marked, word] : {std::pair{row.cheapest, "cheapest"}, std::pair{row.fastest, "fastest"},
                                        std::pair{row.near_fastest, "fewest agents within 10% of fastest"}}) {
       if (!marked) continue;
-      out << sep << word;
+      block.append(sep).append(word);
       sep = ", ";
     }
-    out << '\n';
+    block.push_back('\n');
+    if (block.size() >= kBlock) {
+      out << block;
+      block.clear();
+    }
   }
+  out << block;
 }
 
 void write_text(const Outcome& o, std::ostream& out) {
