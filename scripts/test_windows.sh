@@ -16,5 +16,30 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export DISPLAY=
 [ -f "$WINEPREFIX/system.reg" ] || wineboot --init >/dev/null 2>&1 || true
-ctest --test-dir build-win --output-on-failure -j"$(nproc)"
+# One Wine server for the whole run rather than one started per test, and
+# its services up before the first test: a program started while they start
+# can stall. A test that stalls all the same is run again (only a timeout
+# is repeated; a wrong output fails at once).
+wineserver -p >/dev/null 2>&1 || true
+wine build-win/vcost_mx.exe >/dev/null 2>&1 || true
+ctest --test-dir build-win --output-on-failure -j"$(nproc)" --repeat after-timeout:3
+
+# The zip as a user gets it: unpacked, the bundled example run from its
+# examples folder prints the report that the Linux build prints, with CR LF.
+(cd build-win && cpack -G ZIP >/dev/null)
+unpacked=$(mktemp -d)
+trap 'rm -rf "$unpacked"' EXIT
+command -v unzip >/dev/null 2>&1 || ./scripts/apt_install.sh unzip
+unzip -q "build-win/vcost_mx-$(sed -n 's/^project(vcost_mx VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)-win64.zip" -d "$unpacked"
+top=$(find "$unpacked" -mindepth 1 -maxdepth 1 -type d)
+for f in vcost_mx.exe README.md vcost_mx.txt examples/estimation.vrn; do
+  [ -f "$top/$f" ] || { echo "the Windows zip lacks $f"; exit 1; }
+done
+(cd "$top/examples" && wine ../vcost_mx.exe estimation 10 8 0.5) | sed 's/\r$//' > "$unpacked/report"
+if ! cmp -s "$unpacked/report" tests/cases/example_estimation/expected; then
+  echo "the unpacked Windows zip does not print the example's report"
+  diff "$unpacked/report" tests/cases/example_estimation/expected || true
+  exit 1
+fi
+echo "Windows zip: unpacked and ran the bundled example"
 wineserver -k >/dev/null 2>&1 || true  # leave no Wine process behind
