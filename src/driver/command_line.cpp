@@ -85,23 +85,10 @@ std::optional<int> agent_count(std::string_view text, UsageReason& why) {
 }  // namespace
 
 std::string_view usage_reason_name(UsageReason reason) {
-  switch (reason) {
-    case UsageReason::help:
-      return "help";
-    case UsageReason::no_arguments:
-      return "no_arguments";
-    case UsageReason::too_many_arguments:
-      return "too_many_arguments";
-    case UsageReason::missing:
-      return "missing";
-    case UsageReason::unreadable:
-      return "unreadable";
-    case UsageReason::out_of_range:
-      return "out_of_range";
-    case UsageReason::repeated:
-      return "repeated";
-  }
-  return {};
+  // In the order of the enumeration.
+  static constexpr std::array<std::string_view, 7> kNames = {
+      "help", "no_arguments", "too_many_arguments", "missing", "unreadable", "out_of_range", "repeated"};
+  return kNames[static_cast<std::size_t>(reason)];
 }
 
 std::optional<std::vector<int>> read_agent_counts(std::string_view text, UsageReason& why) {

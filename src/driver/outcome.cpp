@@ -56,19 +56,10 @@ FailureMessage failure_of(const VornData& d) { return FailureMessage{d.errmsg, d
 }  // namespace
 
 std::string_view outcome_name(OutcomeKind kind) {
-  switch (kind) {
-    case OutcomeKind::usage:
-      return "usage";
-    case OutcomeKind::open_failure:
-      return "open_failure";
-    case OutcomeKind::control_file_error:
-      return "control_file_error";
-    case OutcomeKind::not_costed:
-      return "not_costed";
-    case OutcomeKind::report:
-      return "report";
-  }
-  return {};
+  // In the order of the enumeration.
+  static constexpr std::array<std::string_view, 5> kNames = {"usage", "open_failure", "control_file_error",
+                                                             "not_costed", "report"};
+  return kNames[static_cast<std::size_t>(kind)];
 }
 
 Outcome compute_outcome(int argc, const char* const* argv) {
