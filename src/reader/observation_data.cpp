@@ -130,6 +130,8 @@ void read_observation_groups(VornData& d, LineReader& in) {
 // NOBS observation lines from `in`, the control file or the observation data
 // file; messages name whichever file `in` reads.
 void read_observation_lines(VornData& d, LineReader& in) {
+  const bool keep_rows = keeps_rows(d);
+  const bool keep_groups = keeps_row_groups(d);
   LineFields f;  // reused from line to line
   int last_group = 0;
   for (long long i = 1; i <= d.nobs; ++i) {
@@ -137,10 +139,8 @@ void read_observation_lines(VornData& d, LineReader& in) {
     lowcas(in.cline);
     f.split(in.cline);
     if (f.count() < 4) in.insufficient_entries();
-    const std::string_view name = cut_to(f[1], kObsNameWidth);
-    d.aobs(i) = Name20(name);
-    d.oval(i) = in.real_entry(f, 2);
-    d.owght(i) = in.real_entry(f, 3);
+    const double oval = in.real_entry(f, 2);
+    const double owght = in.real_entry(f, 3);
     // Group names are at most 12 characters, so a longer word finds nothing.
     const std::string_view group = cut_to(f[4], kObsNameWidth);
     // Observations mostly come group by group: the last group found is tried first.
@@ -150,7 +150,12 @@ void read_observation_lines(VornData& d, LineReader& in) {
       if (g == 0) in.fail("Unknown observation group \"{group}\" at line {line} of file {file}.", {{"group", group}});
       last_group = g;
     }
-    d.nobgnm(i) = g;
+    if (keep_rows) {
+      d.aobs(i) = Name20(cut_to(f[1], kObsNameWidth));
+      d.oval(i) = oval;
+      d.owght(i) = owght;
+    }
+    if (keep_groups) d.nobgnm(i) = g;
     if (d.iobsexternal == 1) {
       double sd = 0.0;
       if (f.count() < 5 || numrd_real(f.line(), f.pos(5), sd) != 0)

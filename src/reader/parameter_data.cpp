@@ -94,14 +94,13 @@ class ParameterDataReader {
       in_.illegal_entry();
     }
     d_.itrans(i) = itrans;
-    d_.parchglim(i) = change_limit_code(cut_to(f[3], kWordWidth), itrans);
+    // PARCHGLIM, the values and bounds, SCALE, OFFSET and DERCOM are checked
+    // here and read by no later step, so they are not kept.
+    change_limit_code(cut_to(f[3], kWordWidth), itrans);
 
     const double pval = in_.real_entry(f, 4);
     const double parlbnd = in_.real_entry(f, 5);
     const double parubnd = in_.real_entry(f, 6);
-    d_.pval(i) = pval;
-    d_.parlbnd(i) = parlbnd;
-    d_.parubnd(i) = parubnd;
     // Written so that a NaN fails them too.
     if (itrans == kLog && (!(pval > 0.0) || !(parlbnd > 0.0))) in_.illegal_entry();
     if (itrans >= 0 && !(parlbnd < parubnd)) in_.illegal_entry();
@@ -120,15 +119,12 @@ class ParameterDataReader {
       d_.ipargp(i) = g;
     }
 
-    const double scale = in_.real_entry(f, 8);
-    if (scale == 0.0) in_.fail("Parameter assigned a scale of zero at line {line} of file {file}.");
-    d_.scale(i) = scale;
-    d_.offset(i) = in_.real_entry(f, 9);
+    if (in_.real_entry(f, 8) == 0.0) in_.fail("Parameter assigned a scale of zero at line {line} of file {file}.");
+    in_.real_entry(f, 9);
     if (f.count() >= 10) {
       const int dercom = in_.int_entry(f, 10);
       if (dercom < 1 || dercom > d_.numcom)
         in_.fail("Value of DERCOM out of range at line {line} of VORN control file {file}.");
-      d_.dercom(i) = dercom;
     }
   }
 

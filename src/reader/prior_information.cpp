@@ -94,6 +94,8 @@ void install_term(ReadContext& ctx, int row, std::string_view token, double fact
 void read_plain_form(ReadContext& ctx) {
   VornData& d = ctx.d;
   LineReader& in = ctx.in;
+  const bool keep_rows = keeps_rows(d);
+  const bool keep_groups = keeps_row_groups(d);
   std::string low;  // lower-cased token, reused
   for (int i = 1; i <= d.nprior; ++i) {
     const int row = d.nobs + i;
@@ -117,8 +119,10 @@ void read_plain_form(ReadContext& ctx) {
       if (token.front() == '&') continue;
 
       if (expect == Expect::label) {
-        lower_into(cut_to(token, 20), low);
-        d.aobs(row).assign(low);
+        if (keep_rows) {
+          lower_into(cut_to(token, 20), low);
+          d.aobs(row).assign(low);
+        }
         expect = Expect::factor;
         minus = false;
       } else if (token == "=") {
@@ -142,14 +146,14 @@ void read_plain_form(ReadContext& ctx) {
       } else if (expect == Expect::value) {
         double v = 0.0;
         if (drealrd(token, v) != 0) in.fail(kPriorError);
-        d.oval(row) = v;
+        if (keep_rows) d.oval(row) = v;
         expect = Expect::weight;
       } else if (expect == Expect::weight) {
         double w = 0.0;
         if (drealrd(token, w) != 0) in.fail(kPriorError);
-        d.owght(row) = w;
+        if (keep_rows) d.owght(row) = w;
         if (is_blank(line.substr(static_cast<std::size_t>(right)))) {
-          d.nobgnm(row) = -1;
+          if (keep_groups) d.nobgnm(row) = -1;
           break;
         }
         expect = Expect::group;
@@ -157,7 +161,7 @@ void read_plain_form(ReadContext& ctx) {
         lower_into(cut_to(token, 12), low);
         const int g = find_obs_group(d, low);
         if (g == 0) in.fail(kUnknownGroup, {{"group", low}});
-        d.nobgnm(row) = g;
+        if (keep_groups) d.nobgnm(row) = g;
         break;
       } else {
         in.fail(kPriorError);
@@ -203,6 +207,8 @@ void free_read(LineReader& in, const std::vector<FreeItem>& items) {
 void read_compressed_form(ReadContext& ctx) {
   VornData& d = ctx.d;
   LineReader& in = ctx.in;
+  const bool keep_rows = keeps_rows(d);
+  const bool keep_groups = keeps_row_groups(d);
   // An empty value of a read leaves its item as it was: the store's element
   // for the row's own fields, the previous read's value for the others.
   std::string label;
@@ -217,14 +223,16 @@ void read_compressed_form(ReadContext& ctx) {
     value = d.oval.get(row);
     weight = d.owght.get(row);
     free_read(in, equation);
-    lower_cut(label, 20);
-    d.aobs(row).assign(label);
-    d.oval(row) = value;
-    d.owght(row) = weight;
+    if (keep_rows) {
+      lower_cut(label, 20);
+      d.aobs(row).assign(label);
+      d.oval(row) = value;
+      d.owght(row) = weight;
+    }
     lower_cut(group, 12);
     const int g = find_obs_group(d, group);
     if (g == 0) in.fail(kUnknownGroup, {{"group", group}});
-    d.nobgnm(row) = g;
+    if (keep_groups) d.nobgnm(row) = g;
   }
 
   int n = 0;

@@ -17,6 +17,22 @@ struct ReadContext {
   bool nprior_negative = false;
 };
 
+// Per-row values of observations and prior information are read after their
+// sections only by the Pareto section (it looks rows up by name and reads
+// their groups and weights) and by the covariance checks (they count the rows
+// of each group). Other runs validate them and keep none of them.
+inline bool keeps_rows(const VornData& d) { return d.vornmode == 4; }
+
+// Whether each row's group is kept: for the Pareto section, or when a group
+// names a covariance matrix (its rows are counted).
+inline bool keeps_row_groups(const VornData& d) {
+  if (keeps_rows(d)) return true;
+  for (long long g = 1; g <= d.nobsgp; ++g) {
+    if (d.covind.get(g) == 1) return true;
+  }
+  return false;
+}
+
 // find_header: reads lines (each counted) until one that holds the first
 // min(15, length) characters of `header` (a "* ..." text, lower case)
 // anywhere in the line that skipline leaves (left-justified, trailing comment

@@ -178,8 +178,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "Error reading line 3 of VORN control file case.vrn."}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Rows are kept whole in Pareto mode, which looks them up by name later.
 TEST(ObservationData, InlineLines) {
-  ObsFixture t(2, 4);
+  ObsFixture t(2, 4, 4);
   ASSERT_EQ(t.read("g1\nG2\n"
                    "* observation data\n"
                    "Obs1 1.5 2 G2\n"
@@ -210,7 +211,7 @@ TEST(ObservationData, InlineLines) {
 
 TEST(ObservationData, DeclaredCountBeyondTheLinesPresent) {
   // Memory follows the lines read, not the count declared.
-  ObsFixture t(1, 2000000000);
+  ObsFixture t(1, 2000000000, 4);
   EXPECT_EQ(t.read("g1\n* observation data\no1 1 1 g1\no2 1 1 g1\n"),
             "Unexpected end encountered to file case.vrn.");
   EXPECT_EQ(t.d.aobs.stored(), 2u);
@@ -241,6 +242,29 @@ class ObservationFile : public ::testing::Test {
   std::filesystem::path dir_;
 };
 
+// Outside Pareto mode the rows are checked and none is kept, nor their groups
+// unless a group names a covariance matrix; the checks are those of the
+// other modes.
+TEST(ObservationData, RowsKeptOnlyWhereALaterStepReadsThem) {
+  const std::string lines = "g1\nG2 cov.mat\n* observation data\no1 1.5 2 G2\no2 1 1 g1\n* model command line\n";
+  ObsFixture regularisation(2, 2, 3);
+  ASSERT_EQ(regularisation.read(lines), "");
+  EXPECT_EQ(regularisation.d.aobs.stored(), 0U);
+  EXPECT_EQ(regularisation.d.oval.stored(), 0U);
+  EXPECT_EQ(regularisation.d.owght.stored(), 0U);
+  EXPECT_EQ(regularisation.d.nobgnm.get(1), 2) << "group g2 names a covariance matrix";
+  EXPECT_EQ(regularisation.d.nobgnm.get(2), 1);
+
+  ObsFixture estimation(2, 2, 1);
+  ASSERT_EQ(estimation.read("g1\ng2\n* observation data\no1 1.5 2 G2\no2 1 1 g1\n* model command line\n"), "");
+  EXPECT_EQ(estimation.d.nobgnm.stored(), 0U);
+  EXPECT_EQ(estimation.d.aobs.stored(), 0U);
+
+  ObsFixture faulty(2, 2, 1);
+  EXPECT_EQ(faulty.read("g1\ng2\n* observation data\no1 1.5 2 G2\no2 x 1 g1\n"),
+            "Illegal entry on line 5 of file case.vrn. Check with VORNCHEK.");
+}
+
 TEST_F(ObservationFile, PlainFileAfterVof) {
   const std::string path = write("obs data.dat",
                                  "# observations\n"
@@ -248,7 +272,7 @@ TEST_F(ObservationFile, PlainFileAfterVof) {
                                  "o1 1 2 g1\n"
                                  "\n"
                                  "O2 3 4 G1 99\n");
-  ObsFixture t(1, 2);
+  ObsFixture t(1, 2, 4);
   ASSERT_EQ(t.read("g1\n* Observation Data File\n\"" + path + "\"\n* model command line\n"), "");
   EXPECT_EQ(t.d.iobsexternal, 0);
   EXPECT_EQ(t.d.aobs.get(2), "o2");
@@ -265,7 +289,7 @@ TEST_F(ObservationFile, ExternalFileWithStandardDeviations) {
                                  "ObsNme,ObsVal,Weight,ObGnme,Standard_Deviation,extra\n"
                                  "o1,1.0,1.0,g1,0.5\n"
                                  "o2,2.0,1.0,g1,0\n");
-  ObsFixture t(1, 2);
+  ObsFixture t(1, 2, 4);
   ASSERT_EQ(t.read("g1\n* observation data external\n" + path + "\n"), "");
   EXPECT_EQ(t.d.iobsexternal, 1);
   EXPECT_TRUE(t.d.obssd.allocated());

@@ -75,27 +75,20 @@ TEST(ParameterData, ParameterLineFields) {
   ASSERT_EQ(read_data(d, text), "");
   EXPECT_EQ(d.apar.get(1).view(), "p1");
   EXPECT_EQ(d.itrans.get(1), 1);
-  EXPECT_EQ(d.parchglim.get(1), 1);
-  EXPECT_DOUBLE_EQ(d.pval.get(1), 1.5);
-  EXPECT_DOUBLE_EQ(d.parlbnd.get(1), 0.1);
-  EXPECT_DOUBLE_EQ(d.parubnd.get(1), 10.0);
   EXPECT_EQ(d.ipargp.get(1), 2);
-  EXPECT_DOUBLE_EQ(d.scale.get(1), 2.0);
-  EXPECT_DOUBLE_EQ(d.offset.get(1), 0.5);
-  EXPECT_EQ(d.dercom.get(1), 2);
 
   EXPECT_EQ(d.itrans.get(2), 0);
-  EXPECT_EQ(d.parchglim.get(2), 0);
-  EXPECT_EQ(d.dercom.get(2), 1) << "an eleventh entry is ignored";
-
   EXPECT_EQ(d.itrans.get(3), kFixed);
-  EXPECT_EQ(d.parchglim.get(3), -3) << "a fixed parameter may hold an absolute limit and odd bounds";
   EXPECT_EQ(d.ipargp.get(3), 0);
-  EXPECT_EQ(d.dercom.get(3), 1) << "nine entries: DERCOM not given";
 
   EXPECT_EQ(d.itrans.get(4), -2) << "tied to p2";
   EXPECT_EQ(d.ipargp.get(4), 3) << "a tied parameter may name a group";
-  EXPECT_EQ(d.parchglim.get(5), -3);
+
+  // The change limits, values, bounds, scales, offsets and DERCOM are checked
+  // (the failure table below) and read by no later step: none is kept.
+  for (const std::size_t stored : {d.parchglim.stored(), d.pval.stored(), d.parlbnd.stored(), d.parubnd.stored(),
+                                   d.scale.stored(), d.offset.stored(), d.dercom.stored()})
+    EXPECT_EQ(stored, 0U);
 
   EXPECT_EQ(d.nespar, 3);
   EXPECT_EQ(d.espar_column.get(1), 1);
