@@ -3,14 +3,14 @@
 # UndefinedBehaviorSanitizer) and runs each for a bounded time, starting from
 # a seed corpus made of the end-to-end cases' control files, the examples and
 # the seeds kept in fuzz/seeds/<target>/.
-# Usage: fuzz/run.sh [seconds per target] [target...]   (default 60, all four)
+# Usage: fuzz/run.sh [seconds per target] [target...]   (default 60, all five)
 # A finding fails the run; its reproducer is left in build-fuzz/findings/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(fuzz_run fuzz_equation fuzz_numbers fuzz_free_format)
+[ ${#targets[@]} -gt 0 ] || targets=(fuzz_run fuzz_equation fuzz_numbers fuzz_free_format fuzz_parallel)
 
 need=()
 command -v cmake >/dev/null 2>&1 || need+=(cmake)
@@ -47,6 +47,11 @@ seed() {  # target -> seed folder (kept between runs, so coverage accumulates)
     fuzz_numbers)
       printf '%s' ' -1.5D-3' > "$dir/n1"; printf '%s' '2147483647' > "$dir/n2"; printf '%s' 'nan(abc)' > "$dir/n3"
       printf '%s' '1.7976931348623157e308' > "$dir/n4"; printf '%s' '-2147483648,4.9e-324' > "$dir/n5" ;;
+    fuzz_parallel)
+      # The control files behind two bytes that choose the rounds' sizes.
+      while IFS= read -r -d '' f; do
+        { printf '\x03\x02'; cat "$f"; } > "$dir/seed_$(printf '%s' "$f" | tr -c 'A-Za-z0-9._-' '_')"
+      done < <(find tests/cases examples -name '*.vrn' -type f -size -60k -print0) ;;
     fuzz_free_format)
       printf '\x15%s' "'name one', 3*2.5, 7 / ignored" > "$dir/f1"; printf '\x01%s' $'\n\n 12,,13' > "$dir/f2" ;;
   esac

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <thread>
 
 #include "text/numbers.h"
 #include "text/strings.h"
@@ -19,6 +20,15 @@ void fail_with(ReadFailure failure) { throw std::move(failure); }
 
 bool file_exists(const std::string& path) { return platform::path_exists(path); }
 
+ParallelReading& parallel_reading() {
+  static ParallelReading setting = [] {
+    ParallelReading p;
+    p.enabled = std::thread::hardware_concurrency() >= 2;
+    return p;
+  }();
+  return setting;
+}
+
 LineReader::~LineReader() { close(); }
 
 bool LineReader::open(const std::string& path) {
@@ -29,8 +39,12 @@ bool LineReader::open(const std::string& path) {
   // A small file gets a buffer of its own size: most files read here are a
   // few kilobytes, and a run opens several of them.
   const std::uint64_t size = file_.size();
-  const std::size_t wanted = size < kBufferSize ? static_cast<std::size_t>(size) + 1 : kBufferSize;
-  buf_.resize(std::clamp(wanted, kMinBufferSize, kBufferSize));
+  const ParallelReading& setting = parallel_reading();
+  parallel_ = setting.enabled && size >= setting.min_file_bytes;
+  // A large file read on two threads is read in rounds of one buffer each.
+  const std::size_t largest = parallel_ ? std::max(setting.buffer_bytes, kMinBufferSize) : kBufferSize;
+  const std::size_t wanted = size < largest ? static_cast<std::size_t>(size) + 1 : largest;
+  buf_.resize(std::clamp(wanted, kMinBufferSize, largest));
   pos_ = len_ = 0;
   at_eof_ = read_failed_ = false;
   return true;
@@ -44,11 +58,14 @@ void LineReader::open_text(std::string text) {
   text_mode_ = true;
   at_eof_ = true;
   read_failed_ = false;
+  const ParallelReading& setting = parallel_reading();
+  parallel_ = setting.enabled && len_ >= setting.min_file_bytes;
 }
 
 void LineReader::close() {
   file_.close();
   text_mode_ = false;
+  parallel_ = false;
   std::vector<char>().swap(buf_);
   pos_ = len_ = 0;
 }
@@ -76,6 +93,35 @@ bool LineReader::refill() {
   }
   at_eof_ = true;
   return false;
+}
+
+// Moves the unread bytes to the front and reads until the buffer is full or
+// the file ends; a read error is met again, in order, by read_raw.
+void LineReader::top_up() {
+  if (at_eof_ || !file_.is_open()) return;
+  if (pos_ > 0) {
+    std::memmove(buf_.data(), buf_.data() + pos_, len_ - pos_);
+    len_ -= pos_;
+    pos_ = 0;
+  }
+  while (len_ < buf_.size()) {
+    std::size_t got = 0;
+    const platform::InputFile::Read r = file_.read(buf_.data() + len_, buf_.size() - len_, got);
+    if (r == platform::InputFile::Read::data) {
+      len_ += got;
+      continue;
+    }
+    if (r == platform::InputFile::Read::error) read_failed_ = true;
+    at_eof_ = true;
+    return;
+  }
+}
+
+std::string_view LineReader::buffered_lines() {
+  top_up();
+  const std::string_view unread(buf_.data() + pos_, len_ - pos_);
+  const std::size_t last = unread.rfind('\n');
+  return last == std::string_view::npos ? std::string_view{} : unread.substr(0, last + 1);
 }
 
 LineReader::Raw LineReader::read_raw() {

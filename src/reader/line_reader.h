@@ -52,6 +52,18 @@ inline constexpr std::string_view kUnrecognisedParameter = "Unrecognised paramet
 // True when a file of that name exists (nothing is opened for writing).
 bool file_exists(const std::string& path);
 
+// How the long sections are read. A large file on a machine with a second
+// core has its runs of item lines checked on two threads (see
+// parallel_lines.h); anything else is read line by line on the calling
+// thread. Process-wide; tests and fuzzers change it to compare both ways.
+struct ParallelReading {
+  bool enabled = false;                      // set from the number of cores
+  std::size_t min_file_bytes = 8u << 20;     // a smaller file starts no thread
+  std::size_t buffer_bytes = 4u << 20;       // the buffer of such a file: one round
+  std::size_t min_round_bytes = 256u << 10;  // fewer whole lines buffered: read in order
+};
+ParallelReading& parallel_reading();
+
 class LineReader {
  public:
   enum class Raw { line, end, error };
@@ -85,6 +97,18 @@ class LineReader {
   // comment, is in cline. Fails at a read error and at the end of the file.
   void next_line();
 
+  // Whether the long sections of this file are checked on two threads.
+  bool parallel() const { return parallel_; }
+
+  // The unread whole lines in the buffer (each ending in a line feed), after
+  // the buffer was filled as far as it goes. Nothing is counted or consumed.
+  std::string_view buffered_lines();
+  // Consumes `bytes` of what buffered_lines gave, holding `lines` lines.
+  void skip(std::size_t bytes, long long lines) {
+    pos_ += bytes;
+    line_ += lines;
+  }
+
   long long line_number() const { return line_; }
   void set_line_number(long long n) { line_ = n; }
 
@@ -111,11 +135,13 @@ class LineReader {
 
  private:
   bool refill();
+  void top_up();
 
   platform::InputFile file_;
   bool text_mode_ = false;
   bool at_eof_ = false;
   bool read_failed_ = false;
+  bool parallel_ = false;
   std::vector<char> buf_;
   std::size_t pos_ = 0;
   std::size_t len_ = 0;

@@ -5,6 +5,7 @@
 #include <string_view>
 #include "platform/file.h"
 
+#include "reader/parallel_lines.h"
 #include "reader/sections.h"
 #include "text/fields.h"
 #include "text/fixed_text.h"
@@ -127,43 +128,85 @@ void read_observation_groups(VornData& d, LineReader& in) {
         "non-regularisation observation group.");
 }
 
+// What an observation line gives, as far as a later step reads it.
+struct ObservationRow {
+  Name20 name;
+  double oval = 0.0;
+  double owght = 0.0;
+  double sd = 0.0;
+  int group = 0;
+};
+
+// Checks one observation line (in.cline, as skipline left it). Reads nothing
+// but the groups of the store, so that lines can be checked on two threads.
+class ObservationCheck {
+ public:
+  explicit ObservationCheck(const VornData& d) : d_(d), keep_names_(keeps_rows(d)) {}
+
+  LineTake operator()(LineReader& in, ObservationRow& row) {
+    lowcas(in.cline);
+    f_.split(in.cline);
+    if (f_.count() < 4) in.insufficient_entries();
+    row.oval = in.real_entry(f_, 2);
+    row.owght = in.real_entry(f_, 3);
+    // Group names are at most 12 characters, so a longer word finds nothing.
+    const std::string_view group = cut_to(f_[4], kObsNameWidth);
+    // Observations mostly come group by group: the last group found is tried first.
+    int g = last_group_;
+    if (g == 0 || d_.obgnme.get(g).view() != group) {
+      g = d_.obsgp_index.find(d_.obgnme, group);
+      if (g == 0) in.fail("Unknown observation group \"{group}\" at line {line} of file {file}.", {{"group", group}});
+      last_group_ = g;
+    }
+    row.group = g;
+    if (keep_names_) row.name = Name20(cut_to(f_[1], kObsNameWidth));
+    if (d_.iobsexternal == 1) {
+      if (f_.count() < 5 || numrd_real(f_.line(), f_.pos(5), row.sd) != 0)
+        in.fail("Cannot read observation standard deviation from line {line} of file {file}.");
+      if (row.sd < 0.0) in.fail("Negative observation standard deviation supplied at line {line} of file {file}.");
+    }
+    return LineTake::item;
+  }
+
+ private:
+  const VornData& d_;
+  bool keep_names_;
+  LineFields f_;  // reused from line to line
+  int last_group_ = 0;
+};
+
 // NOBS observation lines from `in`, the control file or the observation data
 // file; messages name whichever file `in` reads.
 void read_observation_lines(VornData& d, LineReader& in) {
   const bool keep_rows = keeps_rows(d);
   const bool keep_groups = keeps_row_groups(d);
-  LineFields f;  // reused from line to line
-  int last_group = 0;
-  for (long long i = 1; i <= d.nobs; ++i) {
-    in.next_line();
-    lowcas(in.cline);
-    f.split(in.cline);
-    if (f.count() < 4) in.insufficient_entries();
-    const double oval = in.real_entry(f, 2);
-    const double owght = in.real_entry(f, 3);
-    // Group names are at most 12 characters, so a longer word finds nothing.
-    const std::string_view group = cut_to(f[4], kObsNameWidth);
-    // Observations mostly come group by group: the last group found is tried first.
-    int g = last_group;
-    if (g == 0 || d.obgnme.get(g).view() != group) {
-      g = d.obsgp_index.find(d.obgnme, group);
-      if (g == 0) in.fail("Unknown observation group \"{group}\" at line {line} of file {file}.", {{"group", group}});
-      last_group = g;
-    }
+  const auto store = [&](long long i, const ObservationRow& row) {
     if (keep_rows) {
-      d.aobs(i) = Name20(cut_to(f[1], kObsNameWidth));
-      d.oval(i) = oval;
-      d.owght(i) = owght;
+      d.aobs(i) = row.name;
+      d.oval(i) = row.oval;
+      d.owght(i) = row.owght;
     }
-    if (keep_groups) d.nobgnm(i) = g;
-    if (d.iobsexternal == 1) {
-      double sd = 0.0;
-      if (f.count() < 5 || numrd_real(f.line(), f.pos(5), sd) != 0)
-        in.fail("Cannot read observation standard deviation from line {line} of file {file}.");
-      if (sd < 0.0) in.fail("Negative observation standard deviation supplied at line {line} of file {file}.");
-      d.obssd(i) = sd;
-    }
+    if (keep_groups) d.nobgnm(i) = row.group;
+    if (d.iobsexternal == 1) d.obssd(i) = row.sd;
+  };
+  ObservationCheck in_order_check(d);
+  const auto in_order = [&](long long i) {
+    in.next_line();
+    ObservationRow row;
+    in_order_check(in, row);
+    store(i, row);
+  };
+  if (keep_rows || keep_groups || d.iobsexternal == 1) {
+    read_items<ObservationRow>(in, d.nobs, ObservationCheck(d), store, in_order);
+    return;
   }
+  // Nothing of the lines is kept: they are only checked and counted.
+  struct Unkept {};
+  const auto check_only = [check = ObservationCheck(d)](LineReader& w, Unkept&) mutable {
+    ObservationRow row;
+    return check(w, row);
+  };
+  read_items<Unkept>(in, d.nobs, check_only, [](long long, const Unkept&) {}, in_order);
 }
 
 // The observations of an observation data file. The control file's reader

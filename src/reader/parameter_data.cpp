@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "equation/equation.h"
+#include "reader/parallel_lines.h"
 #include "reader/sections.h"
 #include "text/fields.h"
 #include "text/fixed_text.h"
@@ -35,12 +36,119 @@ constexpr std::string_view kImproperEquation = "Improper equation syntax at line
 
 [[noreturn]] void fail_no_memory() { fail_with(std::string(msg::kNoMemory)); }
 
+// What a parameter line gives, as far as a later step reads it.
+struct ParameterRecord {
+  Name12 name;
+  int itrans = 0;
+  int ipargp = 0;
+};
+
+// PARCHGLIM: 0 "relative", 1 "factor", -N for "absolute(N)".
+int change_limit_code(const VornData& d, const LineReader& in, std::string_view word, int itrans) {
+  if (word == "relative") return 0;
+  if (word == "factor") return 1;
+  if (word.size() < 10 || word.substr(0, 8) != "absolute" || word[8] != '(' || word.back() != ')')
+    in.illegal_entry();
+  int n = 0;
+  if (intrd1(word.substr(9, word.size() - 10), n) != 0)
+    in.fail("Cannot read absolute change index at line {line} of file {file}.");
+  if (n < 1 || n > 10) in.fail("Absolute change index out of range at line {line} of file {file}.");
+  if (d.absparmax[static_cast<std::size_t>(n - 1)] < kAbsparmaxUnset) {
+    const std::string index = writint(n);
+    in.fail("Absolute change index ({N}) not assigned a value, yet referenced at line {line} of file {file}.",
+            {{"N", index}});
+  }
+  if (itrans == kLog)
+    in.fail("Absolute change limit must not be assigned to log-transformed parameter at line {line} of file {file}.");
+  return -n;
+}
+
+// The entries of a parameter line (lower case, at least 9 entries, `word`
+// its transformation). Reads nothing of the store but the groups, the
+// absolute change limits and NUMCOM, so that lines can be checked on two
+// threads.
+void check_parameter_line(const VornData& d, const LineReader& in, const LineFields& f, std::string_view word,
+                          ParameterRecord& r) {
+  r.name.assign(f[1]);
+
+  int itrans = 0;
+  if (word == "log") {
+    itrans = kLog;
+  } else if (word == "none") {
+    itrans = kUntransformed;
+  } else if (word == "tied") {
+    itrans = kTiedNoParent;
+  } else if (word == "fixed") {
+    itrans = kFixed;
+  } else {
+    in.illegal_entry();
+  }
+  r.itrans = itrans;
+  // PARCHGLIM, the values and bounds, SCALE, OFFSET and DERCOM are checked
+  // here and read by no later step, so they are not kept.
+  change_limit_code(d, in, cut_to(f[3], kWordWidth), itrans);
+
+  const double pval = in.real_entry(f, 4);
+  const double parlbnd = in.real_entry(f, 5);
+  const double parubnd = in.real_entry(f, 6);
+  // Written so that a NaN fails them too.
+  if (itrans == kLog && (!(pval > 0.0) || !(parlbnd > 0.0))) in.illegal_entry();
+  if (itrans >= 0 && !(parlbnd < parubnd)) in.illegal_entry();
+
+  const std::string_view group = cut_to(f[7], kWordWidth);
+  if (group == "none") {
+    if (itrans >= 0)
+      in.fail(
+          "Only fixed and tied parameters can be assigned to the parameter group \"none\"; error at line {line} "
+          "of file {file}.");
+    r.ipargp = 0;
+  } else {
+    const int g = d.pargp_index.find(d.pargnme, group);
+    if (g == 0) in.fail("Unknown parameter group \"{group}\" at line {line} of file {file}.", {{"group", group}});
+    r.ipargp = g;
+  }
+
+  if (in.real_entry(f, 8) == 0.0) in.fail("Parameter assigned a scale of zero at line {line} of file {file}.");
+  in.real_entry(f, 9);  // OFFSET
+  if (f.count() >= 10) {
+    const int dercom = in.int_entry(f, 10);
+    if (dercom < 1 || dercom > d.numcom)
+      in.fail("Value of DERCOM out of range at line {line} of VORN control file {file}.");
+  }
+}
+
+// A phase-1 line checked away from the store: a parameter line is an item;
+// an equation or file-parameter line is left to the in-order reading.
+class ParameterLineCheck {
+ public:
+  explicit ParameterLineCheck(const VornData& d) : d_(d) {}
+  LineTake operator()(LineReader& in, ParameterRecord& r) {
+    if (in.cline.find('=') != std::string::npos) return LineTake::in_order;
+    lowcas(in.cline);
+    f_.split(in.cline);
+    if (f_.count() < 2) in.insufficient_entries();
+    const std::string_view word = cut_to(f_[2], kWordWidth);
+    if (word == "file_parameter") return LineTake::in_order;
+    if (f_.count() < 9) in.insufficient_entries();
+    check_parameter_line(d_, in, f_, word, r);
+    return LineTake::item;
+  }
+
+ private:
+  const VornData& d_;
+  LineFields f_;
+};
+
 class ParameterDataReader {
+
  public:
   explicit ParameterDataReader(ReadContext& ctx) : d_(ctx.d), in_(ctx.in) {}
 
   void read() {
-    for (int i = 1; i <= d_.npar; ++i) read_until_parameter_line(i);
+    read_items<ParameterRecord>(
+        in_, d_.npar, ParameterLineCheck(d_), [this](long long i, const ParameterRecord& r) { store_parameter(i, r); },
+        [this](long long i) { read_until_parameter_line(static_cast<int>(i)); });
+    lowcas(in_.cline);
     // Parameters are looked up by name only from here on; indexing them in
     // one pass is much faster than one by one between the lines.
     d_.par_index.insert_all(d_.apar, d_.npar);
@@ -53,6 +161,12 @@ class ParameterDataReader {
   }
 
  private:
+  void store_parameter(long long i, const ParameterRecord& r) {
+    d_.apar(i) = r.name;
+    d_.itrans(i) = r.itrans;
+    d_.ipargp(i) = r.ipargp;
+  }
+
   // Phase 1: equation and file-parameter lines may come before parameter i.
   void read_until_parameter_line(int i) {
     for (;;) {
@@ -72,81 +186,11 @@ class ParameterDataReader {
         continue;
       }
       if (fields_.count() < 9) in_.insufficient_entries();
-      read_parameter_line(i, word);
+      ParameterRecord r;
+      check_parameter_line(d_, in_, fields_, word, r);
+      store_parameter(i, r);
       return;
     }
-  }
-
-  void read_parameter_line(int i, std::string_view word) {
-    const LineFields& f = fields_;
-    d_.apar(i).assign(f[1]);
-
-    int itrans = 0;
-    if (word == "log") {
-      itrans = kLog;
-    } else if (word == "none") {
-      itrans = kUntransformed;
-    } else if (word == "tied") {
-      itrans = kTiedNoParent;
-    } else if (word == "fixed") {
-      itrans = kFixed;
-    } else {
-      in_.illegal_entry();
-    }
-    d_.itrans(i) = itrans;
-    // PARCHGLIM, the values and bounds, SCALE, OFFSET and DERCOM are checked
-    // here and read by no later step, so they are not kept.
-    change_limit_code(cut_to(f[3], kWordWidth), itrans);
-
-    const double pval = in_.real_entry(f, 4);
-    const double parlbnd = in_.real_entry(f, 5);
-    const double parubnd = in_.real_entry(f, 6);
-    // Written so that a NaN fails them too.
-    if (itrans == kLog && (!(pval > 0.0) || !(parlbnd > 0.0))) in_.illegal_entry();
-    if (itrans >= 0 && !(parlbnd < parubnd)) in_.illegal_entry();
-
-    const std::string_view group = cut_to(f[7], kWordWidth);
-    if (group == "none") {
-      if (itrans >= 0)
-        in_.fail(
-            "Only fixed and tied parameters can be assigned to the parameter group \"none\"; error at line {line} "
-            "of file {file}.");
-      d_.ipargp(i) = 0;
-    } else {
-      const int g = d_.pargp_index.find(d_.pargnme, group);
-      if (g == 0)
-        in_.fail("Unknown parameter group \"{group}\" at line {line} of file {file}.", {{"group", group}});
-      d_.ipargp(i) = g;
-    }
-
-    if (in_.real_entry(f, 8) == 0.0) in_.fail("Parameter assigned a scale of zero at line {line} of file {file}.");
-    in_.real_entry(f, 9);
-    if (f.count() >= 10) {
-      const int dercom = in_.int_entry(f, 10);
-      if (dercom < 1 || dercom > d_.numcom)
-        in_.fail("Value of DERCOM out of range at line {line} of VORN control file {file}.");
-    }
-  }
-
-  // PARCHGLIM: 0 "relative", 1 "factor", -N for "absolute(N)".
-  int change_limit_code(std::string_view word, int itrans) const {
-    if (word == "relative") return 0;
-    if (word == "factor") return 1;
-    if (word.size() < 10 || word.substr(0, 8) != "absolute" || word[8] != '(' || word.back() != ')')
-      in_.illegal_entry();
-    int n = 0;
-    if (intrd1(word.substr(9, word.size() - 10), n) != 0)
-      in_.fail("Cannot read absolute change index at line {line} of file {file}.");
-    if (n < 1 || n > 10) in_.fail("Absolute change index out of range at line {line} of file {file}.");
-    if (d_.absparmax[static_cast<std::size_t>(n - 1)] < kAbsparmaxUnset) {
-      const std::string index = writint(n);
-      in_.fail("Absolute change index ({N}) not assigned a value, yet referenced at line {line} of file {file}.",
-               {{"N", index}});
-    }
-    if (itrans == kLog)
-      in_.fail(
-          "Absolute change limit must not be assigned to log-transformed parameter at line {line} of file {file}.");
-    return -n;
   }
 
   void read_file_parameter() {

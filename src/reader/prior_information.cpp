@@ -8,7 +8,10 @@
 // just before), so nothing needs clearing here.
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
+#include "reader/parallel_lines.h"
 #include "reader/sections.h"
 #include "text/fields.h"
 #include "text/fixed_text.h"
@@ -73,101 +76,144 @@ int find_obs_group(const VornData& d, std::string_view name) {
 
 enum class Expect { label, factor, star, parameter, term_done, value, weight, group };
 
-// Handles one parameter reference (rule for a parameter token) of equation
-// row `row`; `token` is already in lower case.
-void install_term(ReadContext& ctx, int row, std::string_view token, double factor) {
-  VornData& d = ctx.d;
+// What an equation gives, as far as a later step reads it: its label, value
+// and weight (kept for the Pareto section), its group (-1 when it names
+// none) and its non-zero factors by column, in the order written.
+struct PriorRecord {
+  Name20 label;
+  double oval = 0.0;
+  double owght = 0.0;
+  int group = -1;
+  std::vector<std::pair<int, double>> cells;
+};
+
+// Checks one parameter reference (rule for a parameter token); `token` is
+// already in lower case. Returns the parameter's column.
+int check_term(const VornData& d, const LineReader& in, std::string_view token) {
   const bool log_ref = starts_with(token, "log(");
   std::string_view name = token;
   if (log_ref) name = token.size() > 5 ? token.substr(4, token.size() - 5) : std::string_view{};
   name = cut_to(name, 12);
   const int p = d.par_index.find(d.apar, name);
-  if (p < 1 || p > d.npar) ctx.in.fail(kBadParameter);
+  if (p < 1 || p > d.npar) in.fail(kBadParameter);
   const int code = d.itrans.get(p);
   const std::string_view stored = d.apar.get(p).view();
-  if (code < 0) ctx.in.fail(kFixedOrTied, {{"name", stored}});
-  if (log_ref && code == 0) ctx.in.fail(kLogOfUntransformed, {{"name", stored}});
-  if (!log_ref && code == 1) ctx.in.fail(kUntransformedOfLog, {{"name", stored}});
-  if (factor != 0.0) d.x.set(row, d.espar_column.get(p), factor);
+  if (code < 0) in.fail(kFixedOrTied, {{"name", stored}});
+  if (log_ref && code == 0) in.fail(kLogOfUntransformed, {{"name", stored}});
+  if (!log_ref && code == 1) in.fail(kUntransformedOfLog, {{"name", stored}});
+  return d.espar_column.get(p);
 }
+
+// Parses one equation from its first line in in.cline. When the line ends
+// before the equation does, the next line is read if `read_on`; otherwise
+// returns false, having checked the first line's tokens. Reads nothing of the
+// store but the parameters and the groups.
+bool parse_equation(const VornData& d, LineReader& in, bool read_on, std::string& low, PriorRecord& rec) {
+  const bool keep_label = keeps_rows(d);
+  Expect expect = Expect::label;
+  bool minus = false;
+  double factor = 0.0;
+  int left = 0;
+  int right = 0;
+  for (;;) {
+    const std::string_view line(in.cline);
+    const int len = static_cast<int>(trimmed_length(line));
+    getint(line, len, left, right);
+    if (left == 0) {
+      if (!read_on) return false;
+      in.next_line();  // the equation goes on on the next line
+      left = right = 0;
+      continue;
+    }
+    const std::string_view token =
+        line.substr(static_cast<std::size_t>(left - 1), static_cast<std::size_t>(right - left + 1));
+    if (token.front() == '&') continue;
+
+    if (expect == Expect::label) {
+      if (keep_label) {
+        lower_into(cut_to(token, 20), low);
+        rec.label.assign(low);
+      }
+      expect = Expect::factor;
+      minus = false;
+    } else if (token == "=") {
+      if (expect != Expect::term_done) in.fail(kPriorError);
+      expect = Expect::value;
+    } else if (token == "+" || token == "-") {
+      if (expect != Expect::term_done) in.fail(kPriorError);
+      minus = token == "-";
+      expect = Expect::factor;
+    } else if (token == "*") {
+      if (expect != Expect::star) in.fail(kPriorError);
+      expect = Expect::parameter;
+    } else if (expect == Expect::factor) {
+      if (drealrd(token, factor) != 0) in.fail(kPriorError);
+      if (minus) factor = -factor;
+      expect = Expect::star;
+    } else if (expect == Expect::parameter) {
+      lower_into(token, low);
+      const int column = check_term(d, in, low);
+      if (factor != 0.0) rec.cells.emplace_back(column, factor);
+      expect = Expect::term_done;
+    } else if (expect == Expect::value) {
+      if (drealrd(token, rec.oval) != 0) in.fail(kPriorError);
+      expect = Expect::weight;
+    } else if (expect == Expect::weight) {
+      if (drealrd(token, rec.owght) != 0) in.fail(kPriorError);
+      if (is_blank(line.substr(static_cast<std::size_t>(right)))) {
+        rec.group = -1;
+        return true;
+      }
+      expect = Expect::group;
+    } else if (expect == Expect::group) {
+      lower_into(cut_to(token, 12), low);
+      const int g = find_obs_group(d, low);
+      if (g == 0) in.fail(kUnknownGroup, {{"group", low}});
+      rec.group = g;
+      return true;
+    } else {
+      in.fail(kPriorError);
+    }
+  }
+}
+
+// An equation line checked away from the store; an equation that goes on
+// past its first line is left to the in-order reading.
+class EquationCheck {
+ public:
+  explicit EquationCheck(const VornData& d) : d_(d) {}
+  LineTake operator()(LineReader& in, PriorRecord& rec) {
+    return parse_equation(d_, in, false, low_, rec) ? LineTake::item : LineTake::in_order;
+  }
+
+ private:
+  const VornData& d_;
+  std::string low_;  // lower-cased token, reused
+};
 
 void read_plain_form(ReadContext& ctx) {
   VornData& d = ctx.d;
   LineReader& in = ctx.in;
   const bool keep_rows = keeps_rows(d);
   const bool keep_groups = keeps_row_groups(d);
-  std::string low;  // lower-cased token, reused
-  for (int i = 1; i <= d.nprior; ++i) {
-    const int row = d.nobs + i;
-    Expect expect = Expect::label;
-    bool minus = false;
-    double factor = 0.0;
-    in.next_line();
-    int left = 0;
-    int right = 0;
-    for (;;) {
-      const std::string_view line(in.cline);
-      const int len = static_cast<int>(trimmed_length(line));
-      getint(line, len, left, right);
-      if (left == 0) {
-        in.next_line();  // the equation goes on on the next line
-        left = right = 0;
-        continue;
-      }
-      const std::string_view token = line.substr(static_cast<std::size_t>(left - 1),
-                                                 static_cast<std::size_t>(right - left + 1));
-      if (token.front() == '&') continue;
-
-      if (expect == Expect::label) {
-        if (keep_rows) {
-          lower_into(cut_to(token, 20), low);
-          d.aobs(row).assign(low);
-        }
-        expect = Expect::factor;
-        minus = false;
-      } else if (token == "=") {
-        if (expect != Expect::term_done) in.fail(kPriorError);
-        expect = Expect::value;
-      } else if (token == "+" || token == "-") {
-        if (expect != Expect::term_done) in.fail(kPriorError);
-        minus = token == "-";
-        expect = Expect::factor;
-      } else if (token == "*") {
-        if (expect != Expect::star) in.fail(kPriorError);
-        expect = Expect::parameter;
-      } else if (expect == Expect::factor) {
-        if (drealrd(token, factor) != 0) in.fail(kPriorError);
-        if (minus) factor = -factor;
-        expect = Expect::star;
-      } else if (expect == Expect::parameter) {
-        lower_into(token, low);
-        install_term(ctx, row, low, factor);
-        expect = Expect::term_done;
-      } else if (expect == Expect::value) {
-        double v = 0.0;
-        if (drealrd(token, v) != 0) in.fail(kPriorError);
-        if (keep_rows) d.oval(row) = v;
-        expect = Expect::weight;
-      } else if (expect == Expect::weight) {
-        double w = 0.0;
-        if (drealrd(token, w) != 0) in.fail(kPriorError);
-        if (keep_rows) d.owght(row) = w;
-        if (is_blank(line.substr(static_cast<std::size_t>(right)))) {
-          if (keep_groups) d.nobgnm(row) = -1;
-          break;
-        }
-        expect = Expect::group;
-      } else if (expect == Expect::group) {
-        lower_into(cut_to(token, 12), low);
-        const int g = find_obs_group(d, low);
-        if (g == 0) in.fail(kUnknownGroup, {{"group", low}});
-        if (keep_groups) d.nobgnm(row) = g;
-        break;
-      } else {
-        in.fail(kPriorError);
-      }
+  const auto store = [&](long long i, const PriorRecord& rec) {
+    const int row = d.nobs + static_cast<int>(i);
+    if (keep_rows) {
+      d.aobs(row) = rec.label;
+      d.oval(row) = rec.oval;
+      d.owght(row) = rec.owght;
     }
-  }
+    // A later factor for the same parameter replaces an earlier one.
+    for (const auto& [column, factor] : rec.cells) d.x.set(row, column, factor);
+    if (keep_groups) d.nobgnm(row) = rec.group;
+  };
+  std::string low;  // lower-cased token, reused
+  read_items<PriorRecord>(in, d.nprior, EquationCheck(d), store, [&](long long i) {
+    in.next_line();
+    PriorRecord rec;
+    parse_equation(d, in, true, low, rec);
+    store(i, rec);
+  });
 }
 
 // ---- compressed form -----------------------------------------------------------

@@ -115,6 +115,8 @@ TEST_F(PriorInformation, RepeatedParameterKeepsLaterNonZeroFactor) {
 TEST_F(PriorInformation, NamesAreCutToTheirWidths) {
   ASSERT_EQ(read("Prior_Information_Label_1 1.0 * longparamname = 0 1 regulxxxxxxxxx\n", 1),
             "Unrecognised observation group (\"regulxxxxxxx\") on line 2 of file case.vrn");
+  reset();
+  ASSERT_EQ(read("Prior_Information_Label_1 1.0 * longparamname = 0 1 regul\n", 1), "");
   EXPECT_EQ(d.aobs.get(3).view(), "prior_information_la");
   EXPECT_EQ(d.x.get(3, 3), 1.0) << "the 13-character name is looked up by its first 12";
 }
