@@ -23,6 +23,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <type_traits>
 #include <utility>
@@ -126,7 +127,7 @@ long long check_round(LineReader& in, long long first, long long limit, const Ch
   if (text.size() < parallel_reading().min_round_bytes || text.size() < 2) return -1;
   const std::size_t cut = text.find('\n', text.size() / 2 - 1) + 1;
   const std::string_view a = text.substr(0, cut);
-  const std::string_view b = text.substr(cut);
+  std::string_view b = text.substr(cut);
   const long long base = in.line_number();
 
   detail::PartResult<Record>& ra = parts.a;
@@ -136,14 +137,18 @@ long long check_round(LineReader& in, long long first, long long limit, const Ch
   std::exception_ptr helper_error;
   std::thread helper;
   if (!b.empty()) {
-    helper = std::thread([&] {
-      try {
-        const long long before = base + static_cast<long long>(std::count(a.begin(), a.end(), '\n'));
-        detail::scan_part(b, before, in.display_name(), limit, check, rb);
-      } catch (...) {
-        helper_error = std::current_exception();
-      }
-    });
+    try {
+      helper = std::thread([&] {
+        try {
+          const long long before = base + static_cast<long long>(std::count(a.begin(), a.end(), '\n'));
+          detail::scan_part(b, before, in.display_name(), limit, check, rb);
+        } catch (...) {
+          helper_error = std::current_exception();
+        }
+      });
+    } catch (const std::system_error&) {
+      b = {};  // no thread to be had: the second part is read in order later
+    }
   }
   std::exception_ptr own_error;
   try {
