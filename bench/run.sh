@@ -119,6 +119,9 @@ echo "  peak memory / file size, regular file:  $m (target <= 1.5) $(verdict "$m
 ts=$(awk -v a="${wall[regular_small]}" -v b="${wall[regular]}" 'BEGIN{printf "%.1f", b / a}')
 ms=$(awk -v a="${rss[regular_small]}" -v b="${rss[regular]}" 'BEGIN{printf "%.1f", b / a}')
 echo "  scale $small -> $scale, regular file:   time x$ts, memory x$ms (linear is x10; target <= 11) $(verdict "$ts" 11) $(verdict "$ms" 11)"
+read -r tp _ _ < <(cd "$out" && measure "$bin" --agents 1:100000 regular 10 8 0.5)
+p=$(awk -v a="${wall[regular]}" -v b="$tp" 'BEGIN{printf "%.1f", 100 * (b - a) / a}')
+echo "  planning 1 to 100000 agents, regular:   +$p % of the time (target < 10) $(verdict "$p" 9.999)"
 per_mb_regular=$(awk -v t="${wall[regular]}" -v b="${size[regular]}" 'BEGIN{print t / b}')
 for n in "${shapes[@]}"; do
   x=$(awk -v t="${wall[$n]}" -v b="${size[$n]}" -v t2="${wall[regular_as_$n]}" -v b2="${size[regular_as_$n]}" \

@@ -11,7 +11,6 @@
 // a line, the outcome says so beside the message, and that line must lie
 // inside the file; nothing is ever read out of a message's text, which may
 // echo any bytes of the input.
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -22,9 +21,11 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -335,16 +336,23 @@ void check_failure_object(const vcost::Outcome& o, const Json& j, const std::str
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // A memory-backed folder where there is one: every input is written out.
-  char shm[] = "/dev/shm/vcost_fuzz_XXXXXX";
-  char tmp[] = "/tmp/vcost_fuzz_XXXXXX";
-  const char* dir = mkdtemp(shm);
-  if (dir == nullptr) dir = mkdtemp(tmp);
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+  std::random_device rd;
+  fs::path dir;
+  for (int attempt = 0; attempt < 100 && dir.empty(); ++attempt) {
+    const fs::path p = base / ("vcost_fuzz_" + std::to_string(rd()) + std::to_string(rd()));
+    if (fs::create_directory(p, ec)) dir = p;
+  }
   // The run opens only names relative to this folder.
-  if (dir == nullptr || chdir(dir) != 0) std::abort();
-  g_dir = dir;
+  if (dir.empty()) std::abort();
+  fs::current_path(dir, ec);
+  if (ec) std::abort();
+  g_dir = dir.string();
   std::atexit([] {
-    (void)unlink((g_dir + "/case.vrn").c_str());
-    (void)rmdir(g_dir.c_str());
+    std::error_code ignored;
+    fs::remove_all(g_dir, ignored);
   });
   return 0;
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <span>
 
 #include "text/fields.h"
 #include "text/fixed_text.h"
@@ -20,20 +19,38 @@ constexpr int kNoOverride = -9999;
 constexpr std::array<std::string_view, 5> kPositionalNames = {"casename", "runtime", "agents", "rate",
                                                              "itn_override"};
 
-UsageFault fault(UsageReason reason, std::string_view argument = {}) { return UsageFault{reason, argument, std::nullopt}; }
+UsageFault fault(UsageReason reason, std::string_view argument = {}) {
+  return UsageFault{reason, argument, std::nullopt};
+}
 
 UsageFault fault(UsageReason reason, std::string_view argument, std::string_view value) {
   return UsageFault{reason, argument, std::string(value)};
 }
 
-// A real argument of the run: a finite number above `floor` (or at it, when
-// `floor_allowed`). The number syntax admits inf and nan; neither is a run
-// time or a rate that a cost can be worked out from.
-std::optional<UsageFault> read_real(std::string_view text, int index, bool floor_allowed, double& value) {
+// A real argument of the run (positional argument `index`, 0-based): a finite
+// number greater than zero, or zero or greater when `zero_allowed`. The number
+// syntax admits inf and nan; neither is a run time or a rate that a cost can
+// be worked out from.
+std::optional<UsageFault> read_real(std::string_view text, std::size_t index, bool zero_allowed, double& value) {
   if (drealrd(text, value) != 0) return fault(UsageReason::unreadable, kPositionalNames[index], text);
-  const bool in_range = std::isfinite(value) && (floor_allowed ? value >= 0.0 : value > 0.0);
+  const bool in_range = std::isfinite(value) && (zero_allowed ? value >= 0.0 : value > 0.0);
   if (!in_range) return fault(UsageReason::out_of_range, kPositionalNames[index], text);
   return std::nullopt;
+}
+
+// An agent count, of the agents argument or of --agents: a whole number
+// greater than zero. `why` receives the reason when it is not.
+std::optional<int> agent_count(std::string_view text, UsageReason& why) {
+  int v = 0;
+  if (intread(text, v) != 0) {
+    why = UsageReason::unreadable;
+    return std::nullopt;
+  }
+  if (v <= 0) {
+    why = UsageReason::out_of_range;
+    return std::nullopt;
+  }
+  return v;
 }
 
 // The positional arguments, read as one captured text.
@@ -60,26 +77,15 @@ std::optional<UsageFault> read_positional(int argc, const char* const* argv, Com
   cmd.casename.assign(name.substr(0, std::min(name.size(), kCaseNameLength)));
   if (auto f = read_real(field_text(buffer, pos[1]), 1, false, cmd.cost.runtime)) return f;
   const std::string_view agents = field_text(buffer, pos[2]);
-  if (intread(agents, cmd.cost.agents) != 0) return fault(UsageReason::unreadable, kPositionalNames[2], agents);
-  if (cmd.cost.agents <= 0) return fault(UsageReason::out_of_range, kPositionalNames[2], agents);
+  UsageReason why{};
+  if (const std::optional<int> n = agent_count(agents, why)) {
+    cmd.cost.agents = *n;
+  } else {
+    return fault(why, kPositionalNames[2], agents);
+  }
   if (auto f = read_real(field_text(buffer, pos[3]), 3, true, cmd.cost.rate)) return f;
   remchar(cmd.casename, kProtectedBlank);
   return std::nullopt;
-}
-
-// One agent count: a whole number greater than zero, as the agents argument.
-// `why` receives the reason when it is not.
-std::optional<int> agent_count(std::string_view text, UsageReason& why) {
-  int v = 0;
-  if (intread(text, v) != 0) {
-    why = UsageReason::unreadable;
-    return std::nullopt;
-  }
-  if (v <= 0) {
-    why = UsageReason::out_of_range;
-    return std::nullopt;
-  }
-  return v;
 }
 
 }  // namespace

@@ -73,22 +73,25 @@ Json report_json(const Report& r) {
   return rep;
 }
 
+// A sweep may hold a hundred thousand rows: each row's object is filled in
+// place, not built from a list of pairs and copied.
 Json planning_json(const std::vector<PlanRow>& rows) {
   Json table = Json::array();
+  table.get_ref<Json::array_t&>().reserve(rows.size());
   for (const PlanRow& row : rows) {
-    table.push_back(Json{
-        {"agents", row.agents},
-        {"cost_without_starter", row.cost_without},
-        {"cost_with_starter", row.cost_with},
-        {"elapsed_minutes_without_starter", row.elapsed_without},
-        {"elapsed_minutes_with_starter", row.elapsed_with},
-        {"stop_limited", row.elapsed_limited},
-        {"idle_agents_jacobian_before_switch", row.idle.before},
-        {"idle_agents_jacobian_after_switch", or_null(row.idle.after)},
-        {"cheapest", row.cheapest},
-        {"fastest", row.fastest},
-        {"fewest_agents_within_10_percent_of_fastest", row.near_fastest},
-    });
+    Json::object_t& r = table.emplace_back(Json::object()).get_ref<Json::object_t&>();
+    r.reserve(11);
+    r.emplace("agents", row.agents);
+    r.emplace("cost_without_starter", row.cost_without);
+    r.emplace("cost_with_starter", row.cost_with);
+    r.emplace("elapsed_minutes_without_starter", row.elapsed_without);
+    r.emplace("elapsed_minutes_with_starter", row.elapsed_with);
+    r.emplace("stop_limited", row.elapsed_limited);
+    r.emplace("idle_agents_jacobian_before_switch", row.idle.before);
+    r.emplace("idle_agents_jacobian_after_switch", or_null(row.idle.after));
+    r.emplace("cheapest", row.cheapest);
+    r.emplace("fastest", row.fastest);
+    r.emplace("fewest_agents_within_10_percent_of_fastest", row.near_fastest);
   }
   return table;
 }
