@@ -1,14 +1,15 @@
 // Any control file read both ways: line by line on one thread, and with its
 // long sections checked on two threads in rounds as small as the reader
 // allows. The printed outputs must be the same byte for byte.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "driver/run.h"
 #include "reader/line_reader.h"
@@ -27,15 +28,24 @@ std::string run_once() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  char shm[] = "/dev/shm/vcost_fuzz_parallel_XXXXXX";
-  char tmp[] = "/tmp/vcost_fuzz_parallel_XXXXXX";
-  const char* dir = mkdtemp(shm);
-  if (dir == nullptr) dir = mkdtemp(tmp);
-  if (dir == nullptr || chdir(dir) != 0) std::abort();
-  g_dir = dir;
+  // A folder of its own, memory-backed where there is one; the runs open
+  // only names relative to it.
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+  std::random_device rd;
+  fs::path dir;
+  for (int attempt = 0; attempt < 100 && dir.empty(); ++attempt) {
+    const fs::path p = base / ("vcost_fuzz_parallel_" + std::to_string(rd()) + std::to_string(rd()));
+    if (fs::create_directory(p, ec)) dir = p;
+  }
+  if (dir.empty()) std::abort();
+  fs::current_path(dir, ec);
+  if (ec) std::abort();
+  g_dir = dir.string();
   std::atexit([] {
-    (void)unlink((g_dir + "/case.vrn").c_str());
-    (void)rmdir(g_dir.c_str());
+    std::error_code ignored;
+    std::filesystem::remove_all(g_dir, ignored);
   });
   return 0;
 }
