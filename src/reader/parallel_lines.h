@@ -108,18 +108,19 @@ void scan_part(std::string_view text, long long lines_before, const std::string&
 
 }  // namespace detail
 
-// One round over the reader's buffered lines for items `first` onward, at
-// most `limit` of them. Returns the number of items taken (their records
-// stored by apply(item, record), in order, and their lines consumed), or -1
-// when too few lines are buffered for a round. Throws the first fault in
-// file order among the items taken. After a round that took items, in.cline
-// holds the last item's line as skipline left it.
+// The two parts of a round; their records' storage serves every round.
 template <class Record>
 struct RoundParts {
   detail::PartResult<Record> a;
   detail::PartResult<Record> b;
 };
 
+// One round over the reader's buffered lines for items `first` onward, at
+// most `limit` of them. Returns the number of items taken (their records
+// stored by apply(item, record), in order, and their lines consumed), or -1
+// when too few lines are buffered for a round. Throws the first fault in
+// file order among the items taken. After a round that took items, in.cline
+// holds the last item's line as skipline left it.
 template <class Record, class Check, class Apply>
 long long check_round(LineReader& in, long long first, long long limit, const Check& check, const Apply& apply,
                       RoundParts<Record>& parts) {
@@ -167,7 +168,7 @@ long long check_round(LineReader& in, long long first, long long limit, const Ch
       taken += r.count;
     }
     in.skip(r.bytes, r.lines);
-    if (!r.items.empty()) in.cline.assign(r.last_item);
+    if (r.count > 0) in.cline.assign(r.last_item);
     if (r.fault) fail_with(std::move(*r.fault));
   };
   take(ra);
