@@ -11,12 +11,11 @@
 #include <string_view>
 #include <system_error>
 
+#include "working_folder.h"
 #include "driver/run.h"
 #include "reader/line_reader.h"
 
 namespace {
-
-std::string g_dir;
 
 std::string run_once() {
   std::ostringstream out;
@@ -28,25 +27,7 @@ std::string run_once() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // A folder of its own, memory-backed where there is one; the runs open
-  // only names relative to it.
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  const fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
-  std::random_device rd;
-  fs::path dir;
-  for (int attempt = 0; attempt < 100 && dir.empty(); ++attempt) {
-    const fs::path p = base / ("vcost_fuzz_parallel_" + std::to_string(rd()) + std::to_string(rd()));
-    if (fs::create_directory(p, ec)) dir = p;
-  }
-  if (dir.empty()) std::abort();
-  fs::current_path(dir, ec);
-  if (ec) std::abort();
-  g_dir = dir.string();
-  std::atexit([] {
-    std::error_code ignored;
-    std::filesystem::remove_all(g_dir, ignored);
-  });
+  vcost::fuzzing::enter_working_folder("vcost_fuzz_parallel");
   return 0;
 }
 

@@ -30,6 +30,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "working_folder.h"
 #include "driver/json_output.h"
 #include "driver/outcome.h"
 #include "driver/run.h"
@@ -52,7 +53,6 @@ constexpr std::size_t kFileNameWidth = 200;
 constexpr std::size_t kObjectRows = 2000;
 
 std::string g_out;  // the output under check, shown when a check fails
-std::string g_dir;  // the folder the runs work in, removed at exit
 
 void check(bool ok, const char* what) {
   if (!ok) {
@@ -335,25 +335,7 @@ void check_failure_object(const vcost::Outcome& o, const Json& j, const std::str
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // A memory-backed folder where there is one: every input is written out.
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  const fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
-  std::random_device rd;
-  fs::path dir;
-  for (int attempt = 0; attempt < 100 && dir.empty(); ++attempt) {
-    const fs::path p = base / ("vcost_fuzz_" + std::to_string(rd()) + std::to_string(rd()));
-    if (fs::create_directory(p, ec)) dir = p;
-  }
-  // The run opens only names relative to this folder.
-  if (dir.empty()) std::abort();
-  fs::current_path(dir, ec);
-  if (ec) std::abort();
-  g_dir = dir.string();
-  std::atexit([] {
-    std::error_code ignored;
-    fs::remove_all(g_dir, ignored);
-  });
+  vcost::fuzzing::enter_working_folder("vcost_fuzz");
   return 0;
 }
 
