@@ -73,27 +73,44 @@ Json report_json(const Report& r) {
   return rep;
 }
 
-// A sweep may hold a hundred thousand rows: each row's object is filled in
-// place, not built from a list of pairs and copied.
-Json planning_json(const std::vector<PlanRow>& rows) {
-  Json table = Json::array();
-  table.get_ref<Json::array_t&>().reserve(rows.size());
-  for (const PlanRow& row : rows) {
-    Json::object_t& r = table.emplace_back(Json::object()).get_ref<Json::object_t&>();
-    r.reserve(11);
-    r.emplace("agents", row.agents);
-    r.emplace("cost_without_starter", row.cost_without);
-    r.emplace("cost_with_starter", row.cost_with);
-    r.emplace("elapsed_minutes_without_starter", row.elapsed_without);
-    r.emplace("elapsed_minutes_with_starter", row.elapsed_with);
-    r.emplace("stop_limited", row.elapsed_limited);
-    r.emplace("idle_agents_jacobian_before_switch", row.idle.before);
-    r.emplace("idle_agents_jacobian_after_switch", or_null(row.idle.after));
-    r.emplace("cheapest", row.cheapest);
-    r.emplace("fastest", row.fastest);
-    r.emplace("fewest_agents_within_10_percent_of_fastest", row.near_fastest);
+// One row of the planning table, its members in the order the object shows.
+void fill_plan_row(Json& r, const PlanRow& row) {
+  r["agents"] = row.agents;
+  r["cost_without_starter"] = row.cost_without;
+  r["cost_with_starter"] = row.cost_with;
+  r["elapsed_minutes_without_starter"] = row.elapsed_without;
+  r["elapsed_minutes_with_starter"] = row.elapsed_with;
+  r["stop_limited"] = row.elapsed_limited;
+  r["idle_agents_jacobian_before_switch"] = row.idle.before;
+  r["idle_agents_jacobian_after_switch"] = or_null(row.idle.after);
+  r["cheapest"] = row.cheapest;
+  r["fastest"] = row.fastest;
+  r["fewest_agents_within_10_percent_of_fastest"] = row.near_fastest;
+}
+
+std::string dump(const Json& j) { return j.dump(2, ' ', false, Json::error_handler_t::replace); }
+
+// A sweep may hold a hundred thousand rows: they are written one by one, as
+// the array of the whole object would be indented, from one row object
+// refilled in place, rather than built into the object first.
+void write_plan_rows(const std::vector<PlanRow>& rows, std::ostream& out) {
+  Json r = Json::object();
+  std::string indented;
+  out << "[\n";
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    fill_plan_row(r, rows[i]);
+    const std::string text = dump(r);
+    indented.assign("    ");
+    for (std::size_t from = 0;;) {
+      const std::size_t nl = text.find('\n', from);
+      indented.append(text, from, nl == std::string::npos ? std::string::npos : nl + 1 - from);
+      if (nl == std::string::npos) break;
+      indented.append("    ");
+      from = nl + 1;
+    }
+    out << indented << (i + 1 < rows.size() ? ",\n" : "\n");
   }
-  return table;
+  out << "  ]";
 }
 
 }  // namespace
@@ -126,10 +143,21 @@ void write_json(const Outcome& o, std::ostream& out) {
     case OutcomeKind::report:
       j["inputs"] = inputs_json(o);
       j["report"] = report_json(o.report);
-      j["planning"] = o.options.planned_agents.empty() ? Json(nullptr) : planning_json(o.planning);
+      j["planning"] = o.options.planned_agents.empty() ? Json(nullptr) : Json::array();
       break;
   }
-  out << j.dump(2, ' ', false, Json::error_handler_t::replace) << '\n';
+  const std::string text = dump(j);
+  // The planning rows go where the object holds its empty array, its last member.
+  constexpr std::string_view kEmptyPlanning = "\"planning\": []";
+  const std::size_t at = o.planning.empty() ? std::string::npos : text.rfind(kEmptyPlanning);
+  if (at == std::string::npos) {
+    out << text << '\n';
+    return;
+  }
+  const std::size_t rows_at = at + kEmptyPlanning.size() - 2;
+  out.write(text.data(), static_cast<std::streamsize>(rows_at));
+  write_plan_rows(o.planning, out);
+  out << std::string_view(text).substr(rows_at + 2) << '\n';
 }
 
 }  // namespace vcost
