@@ -267,16 +267,16 @@ void check_report(const std::vector<std::string_view>& l, const vcost::Outcome& 
       },
       "warnings differ from the object");
 
-  const Json spec = has ? rep["specifications"] : Json();
+  const Json specifications = has ? rep["specifications"] : Json();
   check(at(i).empty() && at(i + 1) == " Some specifications:-", "specifications heading");
   i += 2;
   std::string_view mode = labelled(at(i++), "   VORN mode of operation");
   check(mode == "estimation" || mode == "regularization" || mode == "pareto", "mode");
-  agree([&] { return spec["vorn_mode"] == mode; }, "mode differs from the object");
+  agree([&] { return specifications["vorn_mode"] == mode; }, "mode differs from the object");
   auto figure = [&](std::string_view label, const char* key, bool allow_na) {
     const std::string_view v = labelled(at(i++), label);
     check(is_count(v, allow_na), "figure format");
-    agree([&] { return as_text(spec[key]) == v; }, "figure differs from the object");
+    agree([&] { return as_text(specifications[key]) == v; }, "figure differs from the object");
     return v;
   };
   figure("   Number of adjustable parameters", "adjustable_parameters", false);
