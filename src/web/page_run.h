@@ -1,0 +1,42 @@
+// The web page's entry into the run: the page's form becomes a command line,
+// and the one outcome of that command line is rendered by both printers, so
+// that the page shows the text the command line prints and draws from the
+// JSON object of the same run, the control file read once.
+//
+// The functions of the C interface below are what the page's worker calls in
+// the WebAssembly build (scripts/build_web.sh exports them by name, so no
+// Emscripten header is needed here); in other builds they are unused.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace vcost::web {
+
+struct PageRun {
+  std::string text;  // what vcost_mx prints for the command line
+  std::string json;  // what vcost_mx --json prints for the same command line
+};
+
+// Runs the tool on `args` (the arguments after the program's name; --json
+// among them changes nothing) in the current folder. Never throws for any
+// input the command line accepts.
+PageRun run_for_page(const std::vector<std::string>& args);
+
+}  // namespace vcost::web
+
+extern "C" {
+
+// Runs the tool on argv[0 .. argc-1] (the program's name not among them) and
+// keeps both renderings until the next call. Returns 0.
+int vcost_page_run(int argc, const char* const* argv);
+
+// The text rendering of the last run, and its length in bytes.
+const char* vcost_page_text();
+std::size_t vcost_page_text_size();
+
+// The JSON rendering of the last run, and its length in bytes.
+const char* vcost_page_json();
+std::size_t vcost_page_json_size();
+}
