@@ -1,0 +1,359 @@
+// The page in headless Chromium, driven by Playwright, against the site
+// served locally. Every figure is checked against the Linux build of
+// vcost_mx run on the same files:
+//
+//  - each bundled example gives the report byte for byte as the case's
+//    expected output (tests/cases/example_*), and with a planning range the
+//    saved JSON equals what `vcost_mx --json --agents` prints;
+//  - a control file with faults lists each with its line, and the file view
+//    marks those lines;
+//  - the planning curve draws, with the cheapest, the fastest and the fewest
+//    agents within 10 % of the fastest marked where the rows say;
+//  - a file that cannot be costed shows the message; a bad field is marked;
+//  - a second file picked after the first replaces its results.
+//
+// A screenshot of each state goes to the screenshot folder.
+//
+//   node web/tests/page.test.mjs <site> <native vcost_mx> <repository> <screenshot folder>
+
+import { execFileSync, spawn } from 'node:child_process';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import net from 'node:net';
+import os from 'node:os';
+import path from 'node:path';
+import { chromium } from 'playwright-core';
+
+const [siteDir, nativeBinary, repo, shotDir] = process.argv.slice(2).map((p) => path.resolve(p));
+mkdirSync(shotDir, { recursive: true });
+
+// ---- the Linux build's output -----------------------------------------------
+
+function native(args, cwd) {
+  return execFileSync(nativeBinary, args, { cwd, encoding: 'utf8' });
+}
+
+// Whether the tool lists every fault: --all-faults before the case is an
+// option where it is known, and the case name otherwise (a usage outcome).
+function allFaultsOption(cwd) {
+  const probe = JSON.parse(native(['--json', '--all-faults', 'example', '1', '1', '1'], cwd));
+  return probe.outcome === 'usage' ? [] : ['--all-faults'];
+}
+
+// ---- serving the site -------------------------------------------------------
+
+async function freePort() {
+  return new Promise((resolve, reject) => {
+    const server = net.createServer();
+    server.listen(0, '127.0.0.1', () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+    server.on('error', reject);
+  });
+}
+
+async function serve(dir) {
+  const port = await freePort();
+  const server = spawn('python3', ['-m', 'http.server', String(port), '--bind', '127.0.0.1', '--directory', dir], {
+    stdio: 'ignore',
+  });
+  const url = `http://127.0.0.1:${port}/`;
+  for (let i = 0; i < 100; ++i) {
+    try {
+      if ((await fetch(url)).ok) return { server, url };
+    } catch {
+      // not listening yet
+    }
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  server.kill();
+  throw new Error(`the site did not come up at ${url}`);
+}
+
+// ---- checks -----------------------------------------------------------------
+
+const failures = [];
+function check(ok, what) {
+  if (ok) {
+    console.log(`ok    ${what}`);
+  } else {
+    console.log(`FAIL  ${what}`);
+    failures.push(what);
+  }
+}
+
+function firstDifference(a, b) {
+  let i = 0;
+  while (i < a.length && i < b.length && a[i] === b[i]) ++i;
+  return `first difference at character ${i}: expected ${JSON.stringify(a.slice(i, i + 40))}, page ${JSON.stringify(b.slice(i, i + 40))}`;
+}
+
+function checkSame(expected, actual, what) {
+  check(expected === actual, what);
+  if (expected !== actual) console.log(`      ${firstDifference(expected, actual)}`);
+}
+
+// ---- driving the page -------------------------------------------------------
+
+async function lastRunId(page) {
+  return page.evaluate(() => (window.vcostLastRun ? window.vcostLastRun.id : 0));
+}
+
+// Does `action` and waits until the page shows the result of a new run.
+async function afterRun(page, action) {
+  const before = await lastRunId(page);
+  await action();
+  await page.waitForFunction((n) => window.vcostLastRun && window.vcostLastRun.id > n, before, { timeout: 60000 });
+  return page.evaluate(() => window.vcostLastRun);
+}
+
+async function fill(page, { runtime, agents, rate, itn = '', from = '', to = '' }) {
+  await page.getByLabel('Run time', { exact: true }).fill(runtime);
+  await page.getByLabel('Agents', { exact: true }).fill(agents);
+  await page.getByLabel('Rate', { exact: true }).fill(rate);
+  await page.getByLabel('Iterations', { exact: true }).fill(itn);
+  await page.getByLabel('Plan agents from', { exact: true }).fill(from);
+  await page.getByLabel('to', { exact: true }).fill(to);
+}
+
+async function pickFiles(page, paths) {
+  return afterRun(page, () => page.setInputFiles('#files', paths));
+}
+
+async function removeFiles(page) {
+  if (await page.isVisible('#clear-files')) await page.click('#clear-files');
+}
+
+async function estimate(page) {
+  return afterRun(page, () => page.getByRole('button', { name: 'Estimate' }).click());
+}
+
+async function reportText(page) {
+  return page.$eval('#report', (pre) => pre.textContent);
+}
+
+async function saveJson(page, dir) {
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#save-json')]);
+  const file = path.join(dir, download.suggestedFilename());
+  await download.saveAs(file);
+  return readFileSync(file, 'utf8');
+}
+
+function readArgs(caseDir) {
+  return readFileSync(path.join(caseDir, 'args'), 'utf8').split('\n').filter((l) => l !== '');
+}
+
+// ---- the tests --------------------------------------------------------------
+
+const examples = path.join(repo, 'examples');
+const casesDir = path.join(repo, 'tests/cases');
+const EXAMPLES = [
+  { name: 'estimation', files: ['estimation.vrn'] },
+  { name: 'regularisation', files: ['regularisation.vrn'] },
+  { name: 'pareto', files: ['pareto.vrn'] },
+  { name: 'external', files: ['external.vrn', 'external_obs.csv'] },
+];
+const PLAN = { from: '1', to: '40' };
+
+async function testExamples(page, downloads) {
+  for (const example of EXAMPLES) {
+    const caseDir = path.join(casesDir, `example_${example.name}`);
+    const [casename, runtime, agents, rate, itn = ''] = readArgs(caseDir);
+    const expected = readFileSync(path.join(caseDir, 'expected'), 'utf8');
+    await removeFiles(page);
+    await fill(page, { runtime, agents, rate, itn });
+    await pickFiles(page, example.files.map((f) => path.join(examples, f)));
+    checkSame(expected, await reportText(page), `${example.name}: the report is the Linux build's, byte for byte`);
+
+    // With a planning range the report stays as it is, and the planning
+    // rows and the saved object are the Linux build's.
+    await fill(page, { runtime, agents, rate, itn, ...PLAN });
+    await estimate(page);
+    checkSame(expected, await reportText(page), `${example.name}: with a planning range the report is unchanged`);
+    const planArgs = ['--agents', `${PLAN.from}:${PLAN.to}`, casename, runtime, agents, rate, ...(itn ? [itn] : [])];
+    const nativeJson = native(['--json', ...allFaultsOption(examples), ...planArgs], examples);
+    checkSame(nativeJson, await saveJson(page, downloads), `${example.name}: the saved JSON is what vcost_mx --json prints`);
+    const nativeText = native(planArgs, examples);
+    const nativeRows = nativeText
+      .slice(nativeText.indexOf('\n Planning table ('))
+      .split('\n')
+      .filter((l) => /^\s+\d+\s/.test(l))
+      .map((l) => l.trim().split(/\s+/).slice(0, 7).join(' ') + ' | ' + l.replace(/^\s*(\S+\s+){6}\S+/, '').trim());
+    const pageRows = await page.$$eval('#planning tbody tr', (trs) =>
+      trs.map((tr) => {
+        const cells = [...tr.children].map((c) => c.textContent);
+        return `${cells.slice(0, 7).join(' ')} | ${cells[7]}`;
+      }),
+    );
+    checkSame(nativeRows.join('\n'), pageRows.join('\n'), `${example.name}: the planning table holds the Linux build's figures and marks`);
+    await page.screenshot({ path: path.join(shotDir, `report-${example.name}.png`), fullPage: true });
+  }
+}
+
+async function testChart(page) {
+  // The last example's planning curve is on the page; uPlot draws it in a
+  // frame of its own.
+  await page.waitForSelector('#chart .uplot[data-marks]', { timeout: 10000 }).catch(() => {});
+  const state = await page.evaluate(() => {
+    const root = document.querySelector('#chart .uplot');
+    const canvas = root && root.querySelector('canvas');
+    if (!canvas) return null;
+    const ctx = canvas.getContext('2d');
+    const ratio = canvas.width / canvas.getBoundingClientRect().width;
+    const marks = JSON.parse(root.dataset.marks || '[]');
+    const inked = (x, y) => {
+      const [r, g, b, a] = ctx.getImageData(Math.round(x * ratio), Math.round(y * ratio), 1, 1).data;
+      return a > 0 && r + g + b < 200;
+    };
+    // The ring of each mark: some pixel of its circle is drawn dark.
+    const ringed = marks.map((m) => {
+      for (let k = 0; k < 16; ++k) {
+        const t = (k / 16) * 2 * Math.PI;
+        if (inked(m.x + m.radius * Math.cos(t), m.y + m.radius * Math.sin(t))) return true;
+      }
+      return false;
+    });
+    let drawn = 0;
+    const data = ctx.getImageData(0, 0, canvas.width, canvas.height).data;
+    for (let i = 3; i < data.length; i += 4) if (data[i] > 0) ++drawn;
+    const listed = [...document.querySelectorAll('#marks li')].map((li) => ({ key: li.dataset.mark, agents: Number(li.dataset.agents) }));
+    return { marks, ringed, drawn, listed };
+  });
+  check(state !== null, 'chart: a canvas is drawn');
+  if (!state) return;
+  check(state.drawn > 5000, 'chart: the curves are drawn');
+  // The last example on the page is the external one.
+  const json = JSON.parse(native(['--json', '--agents', `${PLAN.from}:${PLAN.to}`, 'external', '10', '8', '0.5'], examples));
+  const want = [
+    ['cheapest', json.planning.find((r) => r.cheapest).agents],
+    ['fastest', json.planning.find((r) => r.fastest).agents],
+    ['near', json.planning.find((r) => r.fewest_agents_within_10_percent_of_fastest).agents],
+  ];
+  for (const [key, agents] of want) {
+    const mark = state.marks.findIndex((m) => m.key === key);
+    check(mark >= 0 && state.marks[mark].agents === agents, `chart: ${key} is marked at ${agents} agents`);
+    check(mark >= 0 && state.ringed[mark], `chart: the ${key} mark is drawn on the curve`);
+    check(state.listed.some((l) => l.key === key && l.agents === agents), `chart: ${key} (${agents} agents) is listed beside the chart`);
+  }
+  const chart = await page.$('#planning-block');
+  await chart.screenshot({ path: path.join(shotDir, 'planning-curve.png') });
+}
+
+// Files with faults: each fault's line listed and marked in the file view.
+const FAULTY = ['groups_header_expected', 'obs_data_unknown_group', 'param_unknown_group'];
+
+async function testFaults(page) {
+  for (const name of FAULTY) {
+    const caseDir = path.join(casesDir, name);
+    const [casename, runtime, agents, rate] = readArgs(caseDir);
+    const o = JSON.parse(native(['--json', ...allFaultsOption(caseDir), casename, runtime, agents, rate], caseDir));
+    const faults = o.faults && o.faults.length > 0 ? o.faults : [o.error];
+    await removeFiles(page);
+    await fill(page, { runtime, agents, rate });
+    await pickFiles(page, [path.join(caseDir, `${casename}.vrn`)]);
+    const shown = await page.$$eval('#faults li', (lis) => lis.map((li) => li.textContent));
+    const marked = await page.$$eval('#file-views mark', (ms) => ms.map((m) => Number(m.dataset.line)));
+    check(shown.length === faults.length, `${name}: ${faults.length} fault(s) listed`);
+    faults.forEach((f, i) => {
+      check((shown[i] ?? '').endsWith(f.message), `${name}: fault ${i + 1} reads as the Linux build's message`);
+      if (f.line !== null) {
+        check((shown[i] ?? '').startsWith(`line ${f.line} of `), `${name}: fault ${i + 1} names line ${f.line}`);
+        check(marked.includes(f.line), `${name}: line ${f.line} is marked in the file view`);
+      }
+    });
+    checkSame(readFileSync(path.join(caseDir, 'expected'), 'utf8'), await reportText(page), `${name}: the error block is the Linux build's`);
+  }
+  await page.screenshot({ path: path.join(shotDir, 'faults.png'), fullPage: true });
+}
+
+async function testNotCosted(page) {
+  const name = 'param_file_parameters_not_costed';
+  const caseDir = path.join(casesDir, name);
+  const [casename, runtime, agents, rate] = readArgs(caseDir);
+  const o = JSON.parse(native(['--json', casename, runtime, agents, rate], caseDir));
+  await removeFiles(page);
+  await fill(page, { runtime, agents, rate, ...PLAN });
+  await pickFiles(page, [path.join(caseDir, `${casename}.vrn`)]);
+  check(await page.isVisible('#not-costed'), `${name}: the not-costed message is shown`);
+  checkSame(o.error.message, await page.$eval('#not-costed-message', (p) => p.textContent), `${name}: it is the Linux build's message`);
+  check(!(await page.isVisible('#planning-block')), `${name}: no planning curve`);
+  await page.screenshot({ path: path.join(shotDir, 'not-costed.png'), fullPage: true });
+}
+
+async function testBadField(page) {
+  await removeFiles(page);
+  await fill(page, { runtime: '10', agents: '8', rate: 'cheap' });
+  await pickFiles(page, [path.join(examples, 'estimation.vrn')]);
+  check((await page.getByLabel('Rate', { exact: true }).getAttribute('aria-invalid')) === 'true', 'a rate the tool cannot read marks the Rate field');
+  const expected = native(['estimation', '10', '8', 'cheap'], examples);
+  checkSame(expected, await reportText(page), 'the usage text is the Linux build\'s');
+  await page.screenshot({ path: path.join(shotDir, 'bad-field.png'), fullPage: true });
+}
+
+async function testReplace(page) {
+  // A faulty file first, then a good one: nothing of the first stays.
+  const faulty = path.join(casesDir, 'groups_header_expected');
+  await removeFiles(page);
+  await fill(page, { runtime: '10', agents: '8', rate: '0.5', ...PLAN });
+  await pickFiles(page, [path.join(faulty, 'case.vrn')]);
+  check(await page.isVisible('#faults-block'), 'replace: the faults of the first file are shown');
+  await pickFiles(page, [path.join(examples, 'pareto.vrn')]);
+  check(!(await page.isVisible('#faults-block')), 'replace: the second file\'s results replace the faults');
+  check((await page.$eval('#control', (s) => s.value)) === 'pareto.vrn', 'replace: the file picked last is the control file');
+  const expected = readFileSync(path.join(casesDir, 'example_pareto/expected'), 'utf8');
+  checkSame(expected, await reportText(page), 'replace: the report is the second file\'s');
+  check(await page.isVisible('#planning-block'), 'replace: the second file\'s planning curve is drawn');
+  // And a second good file replaces the first one's report and curve.
+  await pickFiles(page, [path.join(examples, 'estimation.vrn')]);
+  checkSame(readFileSync(path.join(casesDir, 'example_estimation/expected'), 'utf8'), await reportText(page), 'replace: a third file\'s report replaces the second\'s');
+  await page.screenshot({ path: path.join(shotDir, 'replaced.png'), fullPage: true });
+}
+
+// ---- main -------------------------------------------------------------------
+
+const { server, url } = await serve(siteDir);
+const downloads = mkdtempSync(path.join(os.tmpdir(), 'vcost-web-'));
+const browser = await chromium.launch({
+  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+  headless: true,
+  args: [
+    '--no-sandbox',
+    '--disable-gpu',
+    '--disable-quic',
+    '--no-first-run',
+    '--disable-background-networking',
+    '--disable-component-update',
+    '--disable-sync',
+  ],
+});
+try {
+  const context = await browser.newContext({ acceptDownloads: true, viewport: { width: 1200, height: 900 } });
+  const page = await context.newPage();
+  const offsite = [];
+  page.on('request', (request) => {
+    if (!request.url().startsWith(url) && !request.url().startsWith('blob:') && !request.url().startsWith('data:')) offsite.push(request.url());
+  });
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(String(e)));
+  page.on('console', (m) => {
+    if (m.type() === 'error') errors.push(m.text());
+  });
+  await page.goto(url);
+  await page.screenshot({ path: path.join(shotDir, 'start.png'), fullPage: true });
+
+  await testExamples(page, downloads);
+  await testChart(page);
+  await testFaults(page);
+  await testNotCosted(page);
+  await testBadField(page);
+  await testReplace(page);
+
+  check(offsite.length === 0, `nothing is fetched from another host${offsite.length ? `: ${offsite.join(', ')}` : ''}`);
+  check(errors.length === 0, `no errors in the page${errors.length ? `: ${errors.join('; ')}` : ''}`);
+} finally {
+  await browser.close();
+  server.kill();
+  rmSync(downloads, { recursive: true, force: true });
+}
+console.log(failures.length === 0 ? 'all page checks passed' : `${failures.length} page check(s) failed`);
+process.exit(failures.length === 0 ? 0 : 1);
