@@ -9,4 +9,6 @@ command -v make >/dev/null 2>&1 || need+=(make)
 [ -f /usr/include/nlohmann/json.hpp ] || need+=(nlohmann-json3-dev)
 # The JSON output's schema test validates with Debian's python3-jsonschema.
 /usr/bin/python3 -c 'import jsonschema' >/dev/null 2>&1 || need+=(python3 python3-jsonschema)
+# examples/choose_agents.sh reads the JSON output with jq; its test runs it.
+command -v jq >/dev/null 2>&1 || need+=(jq)
 "$(dirname "$0")/apt_install.sh" ${need[@]+"${need[@]}"}
