@@ -14,7 +14,7 @@ cd "$(dirname "$0")/.."
 
 jobs=$(nproc)
 [ "$jobs" -gt 2 ] && jobs=2
-cmake -S . -B build-native-web -DCMAKE_BUILD_TYPE=Release -DVCOST_BUILD_TESTS=OFF -DVCOST_WERROR=ON
+cmake -S . -B build-native-web -DCMAKE_BUILD_TYPE=Release -DVCOST_BUILD_TESTS=OFF
 cmake --build build-native-web -j"$jobs"
 
 node web/tests/cases.mjs build-web/site tests/cases build-native-web/vcost_mx

@@ -240,17 +240,22 @@ async function testChart(page) {
 }
 
 // Files with faults: each fault's line listed and marked in the file view.
-const FAULTY = ['groups_header_expected', 'obs_data_unknown_group', 'param_unknown_group'];
+// two_faults.vrn has a fault on two parameter lines: where the tool lists
+// every fault (--all-faults), both are listed.
+const FAULTY = [
+  { name: 'groups_header_expected', dir: path.join(casesDir, 'groups_header_expected') },
+  { name: 'obs_data_unknown_group', dir: path.join(casesDir, 'obs_data_unknown_group') },
+  { name: 'two_faults', dir: path.join(repo, 'web/tests/files'), args: ['two_faults', '10', '4', '0.5'] },
+];
 
 async function testFaults(page) {
-  for (const name of FAULTY) {
-    const caseDir = path.join(casesDir, name);
-    const [casename, runtime, agents, rate] = readArgs(caseDir);
-    const o = JSON.parse(native(['--json', ...allFaultsOption(caseDir), casename, runtime, agents, rate], caseDir));
+  for (const { name, dir, args } of FAULTY) {
+    const [casename, runtime, agents, rate] = args ?? readArgs(dir);
+    const o = JSON.parse(native(['--json', ...allFaultsOption(dir), casename, runtime, agents, rate], dir));
     const faults = o.faults && o.faults.length > 0 ? o.faults : [o.error];
     await removeFiles(page);
     await fill(page, { runtime, agents, rate });
-    await pickFiles(page, [path.join(caseDir, `${casename}.vrn`)]);
+    await pickFiles(page, [path.join(dir, `${casename}.vrn`)]);
     const shown = await page.$$eval('#faults li', (lis) => lis.map((li) => li.textContent));
     const marked = await page.$$eval('#file-views mark', (ms) => ms.map((m) => Number(m.dataset.line)));
     check(shown.length === faults.length, `${name}: ${faults.length} fault(s) listed`);
@@ -261,7 +266,8 @@ async function testFaults(page) {
         check(marked.includes(f.line), `${name}: line ${f.line} is marked in the file view`);
       }
     });
-    checkSame(readFileSync(path.join(caseDir, 'expected'), 'utf8'), await reportText(page), `${name}: the error block is the Linux build's`);
+    const text = native([...allFaultsOption(dir), casename, runtime, agents, rate], dir);
+    checkSame(text, await reportText(page), `${name}: the error text is the Linux build's`);
   }
   await page.screenshot({ path: path.join(shotDir, 'faults.png'), fullPage: true });
 }
