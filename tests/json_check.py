@@ -196,6 +196,36 @@ def check_planning(binary, workdir, args, validator, where):
         fail(where, "the cheapest row is not marked")
 
 
+def check_all_faults(binary, workdir, args, obj, expected, validator, where):
+    """--all-faults: the first fault listed is the default run's, and the
+    text is the default run's where the file holds one fault or none."""
+    listed = run_json(binary, workdir, ["--json", "--all-faults"] + args, validator, where + " --all-faults")
+    if listed is None:
+        return
+    if obj["outcome"] == "usage":
+        # No file is read: the option changes nothing.
+        if listed != obj:
+            fail(where, "--all-faults: the usage object differs")
+        return
+    if listed["schema_version"] != 2:
+        fail(where, "--all-faults: schema_version is not 2")
+    rest = {k: v for k, v in listed.items() if k not in ("faults", "faults_truncated", "schema_version")}
+    plain = {k: v for k, v in obj.items() if k != "schema_version"}
+    if rest != plain:
+        fail(where, "--all-faults: the object differs from the default one beyond its faults")
+    faults = listed["faults"]
+    if obj["outcome"] in ("open_failure", "control_file_error"):
+        if not faults or faults[0] != obj["error"]:
+            fail(where, "--all-faults: the first fault listed is not the default run's")
+        if obj["outcome"] == "open_failure" and len(faults) != 1:
+            fail(where, "--all-faults: an open failure lists more than its one fault")
+    elif faults:
+        fail(where, "--all-faults: faults listed for a file that reads clean")
+    if len(faults) <= 1 and not listed["faults_truncated"]:
+        if run(binary, workdir, ["--all-faults"] + args) != expected:
+            fail(where, "--all-faults: the text differs from the default run's")
+
+
 def main():
     binary, cases, schema_path = sys.argv[1:4]
     with open(schema_path) as f:
@@ -233,6 +263,7 @@ def main():
         check_against_text(name, obj, expected)
         if obj["outcome"] == "report":
             check_planning(binary, workdir, args, validator, name)
+        check_all_faults(binary, workdir, args, obj, expected, validator, name)
 
     for args in (["--help"], ["--agents"], ["--agents", "5:1", "c", "1", "1", "1"],
                  ["--agents", "x,4", "c", "1", "1", "1"], ["--agents", "1:100001", "c", "1", "1", "1"]):

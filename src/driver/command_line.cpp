@@ -7,7 +7,9 @@
 #include "text/fields.h"
 #include "text/fixed_text.h"
 #include "text/numbers.h"
+#include "text/message_format.h"
 #include "text/strings.h"
+#include "text/wrap.h"
 
 namespace vcost {
 
@@ -53,6 +55,18 @@ std::optional<int> agent_count(std::string_view text, UsageReason& why) {
   return v;
 }
 
+std::string_view option_fault_template(UsageReason reason) {
+  switch (reason) {
+    case UsageReason::missing:
+      return "The {option} option needs a list of agent counts: FROM:TO or a comma list.";
+    case UsageReason::repeated:
+      return "The {option} option is given twice.";
+    default:
+      return "The {option} option needs FROM:TO or a comma list of whole numbers greater than zero (at most "
+             "100000 counts), not \"{value}\".";
+  }
+}
+
 // The positional arguments, read as one captured text.
 std::optional<UsageFault> read_positional(int argc, const char* const* argv, CommandLine& cmd) {
   std::string buffer = pgetcl(argc, argv, kCommandLineLength);
@@ -89,6 +103,19 @@ std::optional<UsageFault> read_positional(int argc, const char* const* argv, Com
 }
 
 }  // namespace
+
+std::string usage_text(const UsageFault& fault) {
+  std::string text(kUsageText);
+  const bool option = fault.argument.starts_with("--");
+  if (fault.reason != UsageReason::help && !option) return text;
+  text += kOptionsText;
+  if (option) {
+    text += '\n';
+    text += wrap_message(format_message(option_fault_template(fault.reason),
+                                        {{"option", fault.argument}, {"value", fault.value.value_or("")}}));
+  }
+  return text;
+}
 
 std::string_view usage_reason_name(UsageReason reason) {
   // In the order of the enumeration.
@@ -135,6 +162,9 @@ std::optional<UsageFault> read_command_line(int argc, const char* const* argv, C
     } else if (word == "--json") {
       if (opt.json && !option_fault) option_fault = fault(UsageReason::repeated, "--json");
       opt.json = true;
+    } else if (word == "--all-faults") {
+      if (opt.all_faults && !option_fault) option_fault = fault(UsageReason::repeated, "--all-faults");
+      opt.all_faults = true;
     } else if (word == "--agents") {
       if (k + 1 >= argc || argv[k + 1] == nullptr) {
         if (!option_fault) option_fault = fault(UsageReason::missing, "--agents");

@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "driver/text_output.h"
 
 namespace vcost {
 
@@ -42,6 +41,15 @@ Json failure_json(const FailureMessage& f) {
   e["file"] = or_null(f.file);
   e["line"] = or_null(f.line);
   return e;
+}
+
+// Every fault listed, in the order of the file, and whether reading stopped
+// at the limit.
+void add_faults(const Outcome& o, Json& j) {
+  Json faults = Json::array();
+  for (const FailureMessage& f : o.faults) faults.push_back(failure_json(f));
+  j["faults"] = std::move(faults);
+  j["faults_truncated"] = o.faults_truncated;
 }
 
 Json report_json(const Report& r) {
@@ -119,7 +127,8 @@ void write_json(const Outcome& o, std::ostream& out) {
   Json j;
   j["tool"] = "vcost_mx";
   j["version"] = kVersion;
-  j["schema_version"] = kJsonSchemaVersion;
+  const bool all_faults = o.options.all_faults && o.kind != OutcomeKind::usage;
+  j["schema_version"] = all_faults ? kJsonSchemaVersionAllFaults : kJsonSchemaVersion;
   j["outcome"] = outcome_name(o.kind);
   switch (o.kind) {
     case OutcomeKind::usage:
@@ -127,21 +136,24 @@ void write_json(const Outcome& o, std::ostream& out) {
           {"reason", usage_reason_name(o.usage.reason)},
           {"argument", text_or_null(o.usage.argument)},
           {"value", or_null(o.usage.value)},
-          {"text", usage_text(o.usage)},
+          {"text", o.usage_text},
       };
       break;
     case OutcomeKind::open_failure:
     case OutcomeKind::control_file_error:
       j["inputs"] = inputs_json(o);
       j["error"] = failure_json(o.failure);
+      if (all_faults) add_faults(o, j);
       break;
     case OutcomeKind::not_costed:
       j["inputs"] = inputs_json(o);
       j["gate"] = o.gate;
       j["error"] = failure_json(o.failure);
+      if (all_faults) add_faults(o, j);
       break;
     case OutcomeKind::report:
       j["inputs"] = inputs_json(o);
+      if (all_faults) add_faults(o, j);
       j["report"] = report_json(o.report);
       j["planning"] = o.options.planned_agents.empty() ? Json(nullptr) : Json::array();
       break;

@@ -1,21 +1,25 @@
-// The two printers of messages. Writers of messages only fill errmsg; the
-// driver decides which printer shows it.
+// The two printers of messages: the plain message and the error block.
 #pragma once
 
 #include <ostream>
+#include <span>
 #include <string_view>
 
 namespace vcost {
 
-// Breaks `text` (trailing blanks ignored) into screen lines of at most 78
-// characters, breaking after a blank where one lies within the 78; each line
-// is written with one leading blank and a line feed.
+// Writes `text` broken into screen lines (wrap_message).
 void write_wrapped(std::string_view text, std::ostream& out);
 
 // write_message: an empty line, then the wrapped text.
 void write_message(std::string_view text, std::ostream& out);
 
-// write_vorncost_message: the error block around the wrapped errmsg.
+// write_vorncost_message: the error block around the wrapped message.
 void write_vorncost_message(std::string_view errmsg, std::ostream& out);
+
+// The error block of a file with several faults: its heading gives their
+// number, and each message is wrapped as the block wraps one, with an empty
+// line between them. When `truncated`, a last paragraph says that reading
+// stopped after these.
+void write_vorncost_messages(std::span<const std::string_view> messages, bool truncated, std::ostream& out);
 
 }  // namespace vcost

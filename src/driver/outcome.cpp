@@ -3,12 +3,9 @@
 #include <algorithm>
 #include <array>
 
-#include "driver/run.h"
-#include "reader/line_reader.h"
 #include "reader/readvorn.h"
 #include "reader/vorndata.h"
 #include "text/fixed_text.h"
-#include "text/message_format.h"
 #include "text/strings.h"
 
 namespace vcost {
@@ -16,23 +13,7 @@ namespace vcost {
 namespace {
 
 constexpr std::size_t kFileNameLength = 200;
-
-// The control-file name: the case name with a typed ".vrn" (any case)
-// stripped once, then ".vrn" appended within 200 characters.
-std::string control_file_name(std::string casename) {
-  std::size_t n = trimmed_length(casename);
-  std::size_t i = n >= 4 ? n - 3 : 1;  // 1-based
-  if (n >= 1) {
-    std::string tail = casename.substr(i - 1, n - (i - 1));
-    lowcas(tail);
-    if (tail == ".vrn") casename.resize(i - 1);
-  }
-  std::string name = casename.substr(0, std::min(casename.size(), kFileNameLength));
-  name.resize(trimmed_length(name));
-  std::size_t room = kFileNameLength - name.size();
-  name.append(std::string_view(".vrn").substr(0, std::min<std::size_t>(4, room)));
-  return name;
-}
+constexpr std::size_t kMessageLength = 1500;
 
 struct Gate {
   std::string_view id;
@@ -51,9 +32,32 @@ std::optional<Gate> feature_gate(const VornData& d) {
   return std::nullopt;
 }
 
-FailureMessage failure_of(const VornData& d) { return FailureMessage{d.errmsg, d.errline, d.errfile}; }
+// A message as shown: cut at 1500 characters, trailing blanks dropped.
+std::string shown_message(std::string_view text) {
+  text = text.substr(0, std::min(text.size(), kMessageLength));
+  return std::string(text.substr(0, trimmed_length(text)));
+}
+
+FailureMessage failure_message(ReadFailure&& f) {
+  return FailureMessage{shown_message(f.message), f.line, std::move(f.file), std::move(f.path)};
+}
 
 }  // namespace
+
+std::string control_file_name(std::string casename) {
+  std::size_t n = trimmed_length(casename);
+  std::size_t i = n >= 4 ? n - 3 : 1;  // 1-based
+  if (n >= 1) {
+    std::string tail = casename.substr(i - 1, n - (i - 1));
+    lowcas(tail);
+    if (tail == ".vrn") casename.resize(i - 1);
+  }
+  std::string name = casename.substr(0, std::min(casename.size(), kFileNameLength));
+  name.resize(trimmed_length(name));
+  std::size_t room = kFileNameLength - name.size();
+  name.append(std::string_view(".vrn").substr(0, std::min<std::size_t>(4, room)));
+  return name;
+}
 
 std::string_view outcome_name(OutcomeKind kind) {
   // In the order of the enumeration.
@@ -63,46 +67,50 @@ std::string_view outcome_name(OutcomeKind kind) {
 }
 
 Outcome compute_outcome(int argc, const char* const* argv) {
-  Outcome o;
   CommandLine cmd;
   const std::optional<UsageFault> fault = read_command_line(argc, argv, cmd);
-  o.options = cmd.options;
   if (fault) {
+    Outcome o;
+    o.options = cmd.options;
     o.kind = OutcomeKind::usage;
     o.usage = *fault;
+    o.usage_text = usage_text(*fault);
     return o;
   }
-  o.casename = cmd.casename;
-  o.inputs = cmd.cost;
+  RunRequest request;
+  request.options = cmd.options;
+  request.casename = cmd.casename;
+  request.ctlfile = control_file_name(cmd.casename);
+  request.inputs = cmd.cost;
+  return compute_outcome(request);
+}
 
-  VornData d;
-  d.ctlfile = control_file_name(cmd.casename);
-  o.ctlfile = d.ctlfile;
-  {
-    LineReader probe;
-    if (!probe.open(d.ctlfile)) {
-      const std::string quoted = addquote(d.ctlfile);
-      set_errmsg(d, format_message("Cannot open VORN control file {file}.", {{"file", quoted}}));
-      d.errfile = quoted;
-      o.kind = OutcomeKind::open_failure;
-      o.failure = failure_of(d);
-      vorn_data_deallocate(d);
-      return o;
-    }
-  }
+Outcome compute_outcome(const RunRequest& request) {
+  Outcome o;
+  o.options = request.options;
+  o.casename = request.casename;
+  o.ctlfile = request.ctlfile;
+  o.inputs = request.inputs;
 
-  if (read_vorn_data(d, d.restart, 0, d.ctlfile, 0, 0) > 0) {
-    o.kind = OutcomeKind::control_file_error;
-    o.failure = failure_of(d);
-    vorn_data_deallocate(d);
+  ReadOptions read_options;
+  read_options.all_faults = request.options.all_faults;
+  read_options.files = request.files;
+  ReadResult read = read_vorn_data(request.ctlfile, read_options);
+  if (!read.faults.empty()) {
+    o.kind = read.opened ? OutcomeKind::control_file_error : OutcomeKind::open_failure;
+    o.faults.reserve(read.faults.size());
+    for (ReadFailure& f : read.faults) o.faults.push_back(failure_message(std::move(f)));
+    o.faults_truncated = read.faults_truncated;
+    o.failure = o.faults.front();
+    vorn_data_deallocate(read.store);
     return o;
   }
 
+  VornData& d = read.store;
   if (const std::optional<Gate> gate = feature_gate(d)) {
-    set_errmsg(d, gate->message);
     o.kind = OutcomeKind::not_costed;
     o.gate = gate->id;
-    o.failure = failure_of(d);
+    o.failure = FailureMessage{std::string(gate->message), std::nullopt, std::nullopt, std::nullopt};
     vorn_data_deallocate(d);
     return o;
   }
@@ -110,11 +118,11 @@ Outcome compute_outcome(int argc, const char* const* argv) {
   if (d.x.allocated()) d.x.release();
   // The basis holds the per-parameter sums; the report and every row of the
   // planning table are estimates from it.
-  const CostBasis basis = cost_basis(d, cmd.cost.itn_override);
-  const CostResult result = estimate_cost(d, basis, cmd.cost);
+  const CostBasis basis = cost_basis(d, request.inputs.itn_override);
+  const CostResult result = estimate_cost(d, basis, request.inputs);
   o.kind = OutcomeKind::report;
-  o.report = make_report(result, d, cmd.cost.agents);
-  o.planning = plan_agents(basis, cmd.cost.runtime, cmd.cost.rate, cmd.options.planned_agents);
+  o.report = make_report(result, d, request.inputs.agents);
+  o.planning = plan_agents(basis, request.inputs.runtime, request.inputs.rate, request.options.planned_agents);
   vorn_data_deallocate(d);
   return o;
 }

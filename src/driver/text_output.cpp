@@ -1,11 +1,9 @@
 #include "driver/text_output.h"
 
-#include <sstream>
 #include <string_view>
+#include <vector>
 
 #include "driver/messages.h"
-#include "driver/run.h"
-#include "text/message_format.h"
 #include "text/numbers.h"
 
 namespace vcost {
@@ -15,18 +13,6 @@ namespace {
 constexpr std::size_t kAgentsWidth = 12;
 constexpr std::size_t kFigureWidth = 14;
 
-std::string_view option_fault_template(UsageReason reason) {
-  switch (reason) {
-    case UsageReason::missing:
-      return "The {option} option needs a list of agent counts: FROM:TO or a comma list.";
-    case UsageReason::repeated:
-      return "The {option} option is given twice.";
-    default:
-      return "The {option} option needs FROM:TO or a comma list of whole numbers greater than zero (at most "
-             "100000 counts), not \"{value}\".";
-  }
-}
-
 // Appends `text` right-justified in `width` characters (longer text stands whole).
 void put_right(std::string& line, std::string_view text, std::size_t width) {
   if (text.size() < width) line.append(width - text.size(), ' ');
@@ -34,21 +20,6 @@ void put_right(std::string& line, std::string_view text, std::size_t width) {
 }
 
 }  // namespace
-
-std::string usage_text(const UsageFault& fault) {
-  std::string text(kUsageText);
-  const bool option = fault.argument.starts_with("--");
-  if (fault.reason != UsageReason::help && !option) return text;
-  text += kOptionsText;
-  if (option) {
-    std::ostringstream message;
-    write_message(format_message(option_fault_template(fault.reason),
-                                 {{"option", fault.argument}, {"value", fault.value.value_or("")}}),
-                  message);
-    text += message.str();
-  }
-  return text;
-}
 
 void write_planning_table(std::span<const PlanRow> rows, std::ostream& out) {
   out << "\n"
@@ -89,14 +60,23 @@ void write_text(const Outcome& o, std::ostream& out) {
   out << "\n VCOST_MX version " << kVersion << ".\n\n";
   switch (o.kind) {
     case OutcomeKind::usage:
-      out << usage_text(o.usage);
+      out << o.usage_text;
       return;
     case OutcomeKind::open_failure:
     case OutcomeKind::not_costed:
       write_message(o.failure.message, out);
       return;
     case OutcomeKind::control_file_error:
-      write_vorncost_message(o.failure.message, out);
+      if (o.faults.size() <= 1 && !o.faults_truncated) {
+        write_vorncost_message(o.failure.message, out);
+        return;
+      }
+      {
+        std::vector<std::string_view> messages;
+        messages.reserve(o.faults.size());
+        for (const FailureMessage& f : o.faults) messages.push_back(f.message);
+        write_vorncost_messages(messages, o.faults_truncated, out);
+      }
       return;
     case OutcomeKind::report:
       write_report(o.report, out);

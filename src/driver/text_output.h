@@ -9,11 +9,6 @@
 
 namespace vcost {
 
-// What follows the banner when the usage text is due: the usage text alone
-// for a bad positional argument (as it always was); with the options after it
-// for --help, and then a line naming the fault for a bad option.
-std::string usage_text(const UsageFault& fault);
-
 // The planning table, printed after the report.
 void write_planning_table(std::span<const PlanRow> rows, std::ostream& out);
 

@@ -299,7 +299,7 @@ void read_line7(ReadContext& ctx) {
   spacesub(in.cline);
   f.split(in.cline);
   if (f.count() < 9) return;
-  read_phiabandon(f[9], d);
+  read_phiabandon(f[9], d, *ctx.files);
 }
 
 // Three integers, an optional fourth, and the output-option words.

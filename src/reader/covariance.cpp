@@ -23,6 +23,7 @@ constexpr std::string_view kSimincWithCovariance =
 
 void check_covariance_matrices(ReadContext& ctx) {
   VornData& d = ctx.d;
+  ctx.begin_section();
   const int nobsgp = d.nobsgp > 0 ? d.nobsgp : 0;
 
   int numcov = 0;
@@ -52,7 +53,11 @@ void check_covariance_matrices(ReadContext& ctx) {
     return false;
   };
 
-  if (numcov > 0 && trim_right(d.dosenreuse) == "senreuse" && any_covariance_group_observed())
+  // Which groups carry a matrix, and which rows belong to them, is not known
+  // past a faulty group, observation or equation line: the checks that
+  // need it are not made.
+  const bool checked = !ctx.unknown.observation_group && !ctx.unknown.row;
+  if (checked && numcov > 0 && trim_right(d.dosenreuse) == "senreuse" && any_covariance_group_observed())
     fail_with(std::string(kSenreuseWithCovariance));
 
   const int slots = numcov > 1 ? numcov : 1;
@@ -71,7 +76,7 @@ void check_covariance_matrices(ReadContext& ctx) {
   for (k = 1; k <= numcov; ++k) {
     const int g = d.covgp.get(k);
     const std::int64_t count = members[static_cast<std::size_t>(g)];
-    if (count == 0) {
+    if (count == 0 && checked) {
       fail_with(format_message(
           "Observation group \"{group}\" cannot be assigned a covariance matrix if it does not have any members.",
           {{"group", d.obgnme.get(g).view()}}));
@@ -81,7 +86,7 @@ void check_covariance_matrices(ReadContext& ctx) {
     d.covar(k).n = static_cast<int>(count);
   }
 
-  if (numcov > 0 && d.isiminccalc != 0 && any_covariance_group_observed())
+  if (checked && numcov > 0 && d.isiminccalc != 0 && any_covariance_group_observed())
     fail_with(std::string(kSimincWithCovariance));
 
   // From here on the store holds squared weights. Rows never written hold

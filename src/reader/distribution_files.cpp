@@ -75,8 +75,8 @@ std::string file_entry(const LineFields& f, int j) {
   return std::string(trim_right(name));
 }
 
-// DISTRIB_TYPE SOURCEFILE_AGENT TARGETFILE_MANAGER [SOURCEFILE_MANAGER TARGETFILE_AGENT]
-void read_file_line(VornData& d, const LineReader& in, std::string& line) {
+// Fails when a file line would be one too many.
+void check_file_count(const VornData& d) {
   if (d.num_distrib_files + 1 > kMaxDistribFiles) {
     const std::string limit = writint(kMaxDistribFiles);
     fail_with(format_message(
@@ -84,6 +84,10 @@ void read_file_line(VornData& d, const LineReader& in, std::string& line) {
         "{limit} are allowed.",
         {{"limit", limit}}));
   }
+}
+
+// DISTRIB_TYPE SOURCEFILE_AGENT TARGETFILE_MANAGER [SOURCEFILE_MANAGER TARGETFILE_AGENT]
+void read_file_line(VornData& d, const LineReader& in, std::string& line) {
   const int n = d.num_distrib_files++;
   spacesub(line);
   const LineFields f(line);
@@ -139,6 +143,7 @@ void read_distribution_files(ReadContext& ctx) {
     d.targetfile_agent[k].clear();
   }
 
+  ctx.begin_section();
   if (!find_distribution_header(in)) return;
 
   std::string line;  // the current line, left-justified, reused
@@ -153,9 +158,10 @@ void read_distribution_files(ReadContext& ctx) {
     bool command = line.size() >= 7;
     for (std::size_t i = 0; i < 7 && command; ++i) command = lower_ascii(line[i]) == "command"[i];
     if (command) {
-      read_command(d, in, line);
+      ctx.item_checked([&] { read_command(d, in, line); });
     } else {
-      read_file_line(d, in, line);
+      check_file_count(d);
+      ctx.item_checked([&] { read_file_line(d, in, line); });
     }
   }
 

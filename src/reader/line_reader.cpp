@@ -14,11 +14,76 @@ constexpr std::size_t kBufferSize = 1 << 18;
 constexpr std::size_t kMinBufferSize = 1 << 12;
 }
 
-void fail_with(std::string message) { throw ReadFailure{std::move(message), std::nullopt, std::nullopt}; }
+void fail_with(std::string message) { throw ReadFailure{std::move(message), std::nullopt, std::nullopt, std::nullopt}; }
 
 void fail_with(ReadFailure failure) { throw std::move(failure); }
 
-bool file_exists(const std::string& path) { return platform::path_exists(path); }
+void fail_ending_with(std::string message) {
+  ReadFailure f{std::move(message), std::nullopt, std::nullopt, std::nullopt};
+  f.ends_reading = true;
+  throw std::move(f);
+}
+
+void fail_naming_file(std::string message, std::string file, std::string path) {
+  throw ReadFailure{std::move(message), std::nullopt, std::move(file), std::move(path)};
+}
+
+std::string_view line_as_read(std::string_view raw) {
+  // A carriage return is dropped only from a line that is not cut.
+  if (raw.size() <= kMaxLineLength) {
+    if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+    return raw;
+  }
+  return raw.substr(0, kMaxLineLength);
+}
+
+bool significant_line(std::string_view raw, std::string_view& line) {
+  line = line_as_read(raw);
+  return !skipline(line);
+}
+
+namespace {
+bool is_absolute_name(std::string_view name) {
+  if (name.empty()) return false;
+  if (name.front() == '/' || name.front() == '\\') return true;
+  // A drive letter: c:name and c:\name do not lie under any folder.
+  return name.size() >= 2 && name[1] == ':' &&
+         ((name[0] >= 'a' && name[0] <= 'z') || (name[0] >= 'A' && name[0] <= 'Z'));
+}
+}  // namespace
+
+std::string FileAccess::resolve(const std::string& name) const {
+  if (folder.empty() || is_absolute_name(name)) return name;
+  std::string path = folder;
+  if (path.back() != '/' && path.back() != '\\') path.push_back('/');
+  return path + name;
+}
+
+bool FileAccess::open(LineReader& in, const std::string& name) const {
+  const std::string path = resolve(name);
+  if (const auto held = texts.find(path); held != texts.end()) {
+    in.open_text(held->second);
+  } else if (!in.open(path)) {
+    return false;
+  }
+  in.set_path(path);
+  return true;
+}
+
+bool FileAccess::is_directory(const std::string& name) const {
+  const std::string path = resolve(name);
+  return !texts.contains(path) && platform::is_directory(path);
+}
+
+bool FileAccess::exists(const std::string& name) const {
+  const std::string path = resolve(name);
+  return texts.contains(path) || platform::path_exists(path);
+}
+
+const FileAccess& file_system() {
+  static const FileAccess none;
+  return none;
+}
 
 ParallelReading& parallel_reading() {
   static ParallelReading setting = [] {
@@ -36,6 +101,7 @@ bool LineReader::open(const std::string& path) {
   // Only regular files (and folders, whose reading then fails) open, never a
   // device or a pipe that could deliver endless input or stall the run.
   if (!file_.open(path)) return false;
+  path_ = path;
   // A small file gets a buffer of its own size: most files read here are a
   // few kilobytes, and a run opens several of them.
   const std::uint64_t size = file_.size();
@@ -68,6 +134,7 @@ void LineReader::close() {
   parallel_ = false;
   std::vector<char>().swap(buf_);
   pos_ = len_ = 0;
+  path_.clear();
 }
 
 // Moves the unread bytes to the front of the buffer and reads more after
@@ -128,9 +195,10 @@ LineReader::Raw LineReader::read_raw() {
   ++line_;
   cline.clear();
   if (!is_open()) return Raw::error;
+  // Up to one character past the cut is kept, which is all line_as_read
+  // needs to know of a longer line.
+  constexpr std::size_t kKept = kMaxLineLength + 1;
   bool got_any = false;
-  std::size_t total = 0;  // length of the line before the cut
-  char last = '\0';
   for (;;) {
     if (pos_ == len_) {
       pos_ = len_ = 0;
@@ -145,19 +213,20 @@ LineReader::Raw LineReader::read_raw() {
     std::size_t avail = len_ - pos_;
     const void* nl = std::memchr(start, '\n', avail);
     std::size_t chunk = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - start) : avail;
-    if (cline.size() < kMaxLineLength) {
-      std::size_t take = std::min(chunk, kMaxLineLength - cline.size());
-      cline.append(start, take);
+    if (cline.empty() && nl) {
+      // The whole line lies in the buffer: the common case.
+      cline.assign(line_as_read(std::string_view(start, chunk)));
+      pos_ += chunk + 1;
+      return Raw::line;
     }
-    if (chunk > 0) last = start[chunk - 1];
-    total += chunk;
+    if (cline.size() < kKept) cline.append(start, std::min(chunk, kKept - cline.size()));
     if (nl) {
       pos_ += chunk + 1;
       break;
     }
     pos_ = len_;
   }
-  if (last == '\r' && total <= kMaxLineLength && !cline.empty()) cline.pop_back();
+  cline.resize(line_as_read(cline).size());
   return Raw::line;
 }
 
@@ -165,9 +234,9 @@ void LineReader::next_line() {
   for (;;) {
     switch (read_raw()) {
       case Raw::error:
-        fail(read_error_template);
+        fail_ending(read_error_template);
       case Raw::end:
-        fail(end_template);
+        fail_ending(end_template);
       case Raw::line:
         break;
     }
@@ -192,17 +261,24 @@ std::string LineReader::format(std::string_view tmpl, std::initializer_list<Mess
 }
 
 ReadFailure LineReader::failure(std::string_view tmpl, std::initializer_list<MessageValue> extra) const {
-  ReadFailure f{format(tmpl, extra), std::nullopt, std::nullopt};
+  ReadFailure f{format(tmpl, extra), std::nullopt, std::nullopt, std::nullopt};
   if (tmpl.find("{line}") != std::string_view::npos) {
     f.line = line_;
     f.file = display_name_;
   }
   if (tmpl.find("{file}") != std::string_view::npos) f.file = display_name_;
+  if (f.file && !path_.empty()) f.path = path_;
   return f;
 }
 
 void LineReader::fail(std::string_view tmpl, std::initializer_list<MessageValue> extra) const {
   fail_with(failure(tmpl, extra));
+}
+
+void LineReader::fail_ending(std::string_view tmpl, std::initializer_list<MessageValue> extra) const {
+  ReadFailure f = failure(tmpl, extra);
+  f.ends_reading = true;
+  fail_with(std::move(f));
 }
 
 int LineReader::int_entry(const LineFields& f, int j) const {

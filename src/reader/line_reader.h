@@ -7,7 +7,9 @@
 // adds 1 to the line counter that messages quote.
 #pragma once
 
+#include <functional>
 #include <initializer_list>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,16 +23,24 @@ namespace vcost {
 
 constexpr std::size_t kMaxLineLength = 2000;
 
-// Thrown by a section reader that found a fault; carries the whole message
-// and where it arose. read_vorn_data turns it into status 1, errmsg, errline
-// and errfile.
+// A fault found in a control file or a file it names: the whole message and
+// where it arose. A section reader throws it; read_vorn_data returns it among
+// the faults it found.
 struct ReadFailure {
   std::string message;
   // The {line} filled into the message, when its template has one.
   std::optional<long long> line;
   // The {file} filled into the message, as the message shows it; also set
-  // when only {line} was filled, since a line number belongs to a file.
+  // when only {line} was filled, since a line number belongs to a file, and
+  // for a message that names its file by name.
   std::optional<std::string> file;
+  // The name the file was opened by, when the fault lies in a file that the
+  // reader opened (the control file, an observation data file, a schedule
+  // file): front ends place the fault in that file.
+  std::optional<std::string> path;
+  // The fault ends the reading even where it arises among the checks of an
+  // item line (the end of the file, a count the lines exceed).
+  bool ends_reading = false;
 };
 
 // The failure messages shared by every section.
@@ -48,9 +58,46 @@ inline constexpr std::string_view kUnrecognisedParameter = "Unrecognised paramet
 // Throws ReadFailure with `message` as it stands (naming no line or file).
 [[noreturn]] void fail_with(std::string message);
 [[noreturn]] void fail_with(ReadFailure failure);
+// fail_with for a fault that ends the reading wherever it arises.
+[[noreturn]] void fail_ending_with(std::string message);
+// Throws ReadFailure with `message`, which names the file `file` by name
+// (as shown in the message) and no line of it; `path` is the name the file
+// was or would be opened by.
+[[noreturn]] void fail_naming_file(std::string message, std::string file, std::string path);
 
-// True when a file of that name exists (nothing is opened for writing).
-bool file_exists(const std::string& path);
+// A line of a file as the reader takes it: `raw` (without its line feed) cut
+// at 2000 characters, a carriage return just before the line feed dropped.
+// For a line longer than that, `raw` need hold no more than its first 2001
+// characters.
+std::string_view line_as_read(std::string_view raw);
+
+// line_as_read, then skipline: false when the line is a blank or comment
+// line; otherwise `line` becomes the line left-justified and without its
+// trailing comment, as every check reads it.
+bool significant_line(std::string_view raw, std::string_view& line);
+
+class LineReader;
+
+// Where the reader finds the files it reads: the file system by default,
+// names taken as given. A front end that holds texts of its own (an
+// editor's unsaved documents) puts them in `texts`, by the names they are
+// resolved to, and may give the folder that relative names are read from.
+struct FileAccess {
+  std::string folder;  // empty: the working folder
+  std::map<std::string, std::string, std::less<>> texts;
+
+  // `name` as it is opened: relative names under `folder`.
+  std::string resolve(const std::string& name) const;
+  // Opens `name` in `in` (its held text, or the file); false when it cannot
+  // be opened. A folder opens as a file does (reading it then fails).
+  bool open(LineReader& in, const std::string& name) const;
+  bool is_directory(const std::string& name) const;
+  // True when something of that name exists (a held text counts).
+  bool exists(const std::string& name) const;
+};
+
+// The file system as it stands.
+const FileAccess& file_system();
 
 // How the long sections are read. A large file on a machine with a second
 // core has its runs of item lines checked on two threads (see
@@ -75,6 +122,10 @@ class LineReader {
 
   // Opens a file for reading; false when it cannot be opened.
   bool open(const std::string& path);
+  // The name the file was opened by (empty for text given by open_text
+  // unless set).
+  const std::string& path() const { return path_; }
+  void set_path(std::string path) { path_ = std::move(path); }
   // Reads from text held in memory instead of a file.
   void open_text(std::string text);
   void close();
@@ -124,6 +175,8 @@ class LineReader {
   // The same message with the line and file that were filled in.
   ReadFailure failure(std::string_view tmpl, std::initializer_list<MessageValue> extra = {}) const;
   [[noreturn]] void fail(std::string_view tmpl, std::initializer_list<MessageValue> extra = {}) const;
+  // fail for a fault that ends the reading wherever it arises.
+  [[noreturn]] void fail_ending(std::string_view tmpl, std::initializer_list<MessageValue> extra = {}) const;
   [[noreturn]] void insufficient_entries() const { fail(msg::kInsufficientEntries); }
   [[noreturn]] void illegal_entry() const { fail(msg::kIllegalEntry); }
   [[noreturn]] void illegal_entry_plain() const { fail(msg::kIllegalEntryPlain); }
@@ -147,6 +200,7 @@ class LineReader {
   std::size_t len_ = 0;
   long long line_ = 0;
   std::string display_name_;
+  std::string path_;
 };
 
 }  // namespace vcost

@@ -23,14 +23,17 @@ void assign_file_name(std::string& target, std::string_view field) {
 }
 
 // `count` lines of two file names each; a quoted name may hold blanks.
-void read_file_pairs(LineReader& in, Array<std::string>& first, Array<std::string>& second, long long count) {
+void read_file_pairs(ReadContext& ctx, Array<std::string>& first, Array<std::string>& second, long long count) {
+  LineReader& in = ctx.in;
   for (long long k = 1; k <= count; ++k) {
     in.next_line();
-    spacesub(in.cline);
-    const LineFields f(in.cline);
-    if (f.count() < 2) in.insufficient_entries();
-    assign_file_name(first(k), f[1]);
-    assign_file_name(second(k), f[2]);
+    ctx.item_checked([&] {
+      spacesub(in.cline);
+      const LineFields f(in.cline);
+      if (f.count() < 2) in.insufficient_entries();
+      assign_file_name(first(k), f[1]);
+      assign_file_name(second(k), f[2]);
+    });
   }
 }
 
@@ -40,7 +43,10 @@ void read_model_io(ReadContext& ctx) {
   VornData& d = ctx.d;
   LineReader& in = ctx.in;
 
+  ctx.begin_section();
   require_header(in, "* model command line");
+  // A command line that holds the next header is a count the lines do not
+  // bear out: it ends the reading.
   for (long long k = 1; k <= d.numcom; ++k) {
     in.next_line();
     const std::string_view command = cut_to(in.cline, kCommandWidth);
@@ -49,19 +55,20 @@ void read_model_io(ReadContext& ctx) {
     if (command.find("* mod") != std::string_view::npos) in.illegal_entry();
   }
 
+  ctx.begin_section();
   ReadFailure missing;
   if (find_header(in, "* model input", missing) != 0)
     in.fail("Cannot find \"* model input(/output)\" section in file {file}.");
   const bool combined = in.cline.find("/output") != std::string::npos;
 
-  read_file_pairs(in, d.tempfle, d.infle, d.ntplfle);
+  read_file_pairs(ctx, d.tempfle, d.infle, d.ntplfle);
   if (!combined) {
     in.next_line();
     lowcas(in.cline);
     if (trim_right(in.cline) != "* model output")
       in.fail("\"* model output\" section header expected at line {line} of file {file}.");
   }
-  read_file_pairs(in, d.insfle, d.outfle, d.ninsfle);
+  read_file_pairs(ctx, d.insfle, d.outfle, d.ninsfle);
 }
 
 }  // namespace vcost

@@ -3,7 +3,6 @@
 #include <array>
 #include <string>
 #include <string_view>
-#include "platform/file.h"
 
 #include "reader/parallel_lines.h"
 #include "reader/sections.h"
@@ -71,44 +70,57 @@ void check_group_target(const VornData& d, const LineReader& in, long long g) {
             {{"group", group}});
 }
 
-void read_observation_groups(VornData& d, LineReader& in) {
+// One observation group line (in.cline) for group g; `with_target` counts
+// the groups given a target.
+void read_observation_group(VornData& d, LineReader& in, long long g, LineFields& f, std::string& window,
+                            long long& with_target) {
+  if (take_regulgroup_keyword(in.cline, window)) d.regulgroup(g) = 1;
+  spacesub(in.cline);  // the line keeps its case: a file name is used as written
+  f.split(in.cline);
+  // A line that spacesub leaves blank (only quotes) names no group at all.
+  if (f.count() < 1) in.insufficient_entries();
+
+  std::string_view name = cut_to(f[1], kGroupNameWidth);
+  std::array<char, kGroupNameWidth> lower{};
+  for (std::size_t i = 0; i < name.size(); ++i) lower[i] = lower_ascii(name[i]);
+  name = std::string_view(lower.data(), name.size());
+  d.obgnme(g) = Name12(name);
+  d.covind(g) = 0;
+
+  if (f.count() >= 2) {
+    const std::string_view second = cut_to(f[2], kFileNameWidth);
+    double target = 0.0;
+    if (drealrd(second, target) != 0) {
+      assign_file_name(d.covfile(g), second);
+      d.covind(g) = 1;
+      return;
+    }
+    d.gtarg(g) = target;
+    if (f.count() >= 3) {
+      assign_file_name(d.covfile(g), f[3]);
+      d.covind(g) = 1;
+    }
+  }
+
+  if (d.gtarg.get(g) > kTargetGiven) {
+    check_group_target(d, in, g);
+    ++with_target;
+  }
+}
+
+void read_observation_groups(ReadContext& ctx) {
+  VornData& d = ctx.d;
+  LineReader& in = ctx.in;
+  ctx.begin_section();
   std::string window;
   window.reserve(kKeywordWindow + 1);
   long long with_target = 0;
   LineFields f;  // reused from line to line
   for (long long g = 1; g <= d.nobsgp; ++g) {
     in.next_line();
-    if (take_regulgroup_keyword(in.cline, window)) d.regulgroup(g) = 1;
-    spacesub(in.cline);  // the line keeps its case: a file name is used as written
-    f.split(in.cline);
-    // A line that spacesub leaves blank (only quotes) names no group at all.
-    if (f.count() < 1) in.insufficient_entries();
-
-    std::string_view name = cut_to(f[1], kGroupNameWidth);
-    std::array<char, kGroupNameWidth> lower{};
-    for (std::size_t i = 0; i < name.size(); ++i) lower[i] = lower_ascii(name[i]);
-    name = std::string_view(lower.data(), name.size());
-    d.obgnme(g) = Name12(name);
-    d.covind(g) = 0;
-
-    if (f.count() >= 2) {
-      const std::string_view second = cut_to(f[2], kFileNameWidth);
-      double target = 0.0;
-      if (drealrd(second, target) != 0) {
-        assign_file_name(d.covfile(g), second);
-        d.covind(g) = 1;
-        continue;
-      }
-      d.gtarg(g) = target;
-      if (f.count() >= 3) {
-        assign_file_name(d.covfile(g), f[3]);
-        d.covind(g) = 1;
-      }
-    }
-
-    if (d.gtarg.get(g) > kTargetGiven) {
-      check_group_target(d, in, g);
-      ++with_target;
+    if (!ctx.item_checked([&] { read_observation_group(d, in, g, f, window, with_target); })) {
+      ctx.unknown.observation_group = true;
+      if (d.obgnme.get(g).view().empty()) ctx.unknown.unnamed_observation_group = true;
     }
   }
 
@@ -146,6 +158,8 @@ class ObservationCheck {
   LineTake operator()(LineReader& in, ObservationRow& row) {
     lowcas(in.cline);
     f_.split(in.cline);
+    // The name first: a faulty line still names its observation.
+    if (keep_names_ && f_.count() >= 1) row.name = Name20(cut_to(f_[1], kObsNameWidth));
     if (f_.count() < 4) in.insufficient_entries();
     row.oval = in.real_entry(f_, 2);
     row.owght = in.real_entry(f_, 3);
@@ -159,7 +173,6 @@ class ObservationCheck {
       last_group_ = g;
     }
     row.group = g;
-    if (keep_names_) row.name = Name20(cut_to(f_[1], kObsNameWidth));
     if (d_.iobsexternal == 1) {
       if (f_.count() < 5 || numrd_real(f_.line(), f_.pos(5), row.sd) != 0)
         in.fail("Cannot read observation standard deviation from line {line} of file {file}.");
@@ -177,7 +190,8 @@ class ObservationCheck {
 
 // NOBS observation lines from `in`, the control file or the observation data
 // file; messages name whichever file `in` reads.
-void read_observation_lines(VornData& d, LineReader& in) {
+void read_observation_lines(ReadContext& ctx, LineReader& in) {
+  VornData& d = ctx.d;
   const bool keep_rows = keeps_rows(d);
   const bool keep_groups = keeps_row_groups(d);
   const auto store = [&](long long i, const ObservationRow& row) {
@@ -193,11 +207,15 @@ void read_observation_lines(VornData& d, LineReader& in) {
   const auto in_order = [&](long long i) {
     in.next_line();
     ObservationRow row;
-    in_order_check(in, row);
+    if (!ctx.item_checked([&] { in_order_check(in, row); })) {
+      // Its group and weight are unknown; its name, when its line gave one, is known.
+      ctx.unknown.row = true;
+      if (row.name.view().empty()) ctx.unknown.unnamed_row = true;
+    }
     store(i, row);
   };
   if (keep_rows || keep_groups || d.iobsexternal == 1) {
-    read_items<ObservationRow>(in, d.nobs, ObservationCheck(d), store, in_order);
+    read_items<ObservationRow>(in, d.nobs, ObservationCheck(d), store, in_order, ctx.all_faults);
     return;
   }
   // Nothing of the lines is kept: they are only checked and counted.
@@ -206,12 +224,14 @@ void read_observation_lines(VornData& d, LineReader& in) {
     ObservationRow row;
     return check(w, row);
   };
-  read_items<Unkept>(in, d.nobs, check_only, [](long long, const Unkept&) {}, in_order);
+  read_items<Unkept>(in, d.nobs, check_only, [](long long, const Unkept&) {}, in_order, ctx.all_faults);
 }
 
 // The observations of an observation data file. The control file's reader
 // keeps its own name and line count meanwhile; this file counts from 0.
-void read_observation_file(VornData& d, LineReader& control) {
+void read_observation_file(ReadContext& ctx) {
+  VornData& d = ctx.d;
+  LineReader& control = ctx.in;
   control.next_line();
   spacesub(control.cline);
   if (count_fields(control.cline) == 0) control.fail(msg::kReadError);
@@ -220,8 +240,9 @@ void read_observation_file(VornData& d, LineReader& control) {
 
   LineReader in;
   // A directory opens but cannot be read as a file: it is a file that cannot be opened.
-  if (platform::is_directory(name) || !in.open(name))
-    fail_with(format_message("Cannot open observation data file {name}", {{"name", name}}));
+  if (ctx.files->is_directory(name) || !ctx.files->open(in, name))
+    fail_naming_file(format_message("Cannot open observation data file {name}", {{"name", name}}), name,
+                     ctx.files->resolve(name));
   in.set_display_name(std::string(cut_to(name, kFileNameWidth)));
 
   in.next_line();
@@ -240,7 +261,7 @@ void read_observation_file(VornData& d, LineReader& control) {
     in.fail("First line of VORN observation data file must be \"vof\".");
   }
 
-  read_observation_lines(d, in);
+  read_observation_lines(ctx, in);
 }
 
 }  // namespace
@@ -249,8 +270,9 @@ void read_observation_data(ReadContext& ctx) {
   VornData& d = ctx.d;
   LineReader& in = ctx.in;
 
-  read_observation_groups(d, in);
+  read_observation_groups(ctx);
 
+  ctx.begin_section();
   ReadFailure missing;
   if (find_header(in, "* observation", missing) != 0)
     in.fail("Cannot find \"observation data\" section in file {file}.");
@@ -261,9 +283,9 @@ void read_observation_data(ReadContext& ctx) {
 
   if (has_file || has_external) {
     d.iobsexternal = has_external ? 1 : 0;
-    read_observation_file(d, in);
+    read_observation_file(ctx);
   } else if (has_data) {
-    read_observation_lines(d, in);
+    read_observation_lines(ctx, in);
   } else {
     in.fail("Unknown section in VORN control file: \"{header}\"", {{"header", header}});
   }

@@ -119,7 +119,7 @@ void take_output_option_words(const LineReader& in, std::string& line, VornData&
   }
 }
 
-void read_phiabandon(std::string_view entry, VornData& d) {
+void read_phiabandon(std::string_view entry, VornData& d, const FileAccess& files) {
   int unused = 0;
   double limit = 0;
   if (numrd(1, 1, static_cast<int>(entry.size()), entry, unused, limit) == 0) {
@@ -141,9 +141,13 @@ void read_phiabandon(std::string_view entry, VornData& d) {
   remchar(schedule, kProtectedBlank);
   schedule.resize(trimmed_length(schedule));
   const std::array<MessageValue, 1> name{{{"schedule", schedule}}};
+  // Each message names the file; the line 9 in one of them is part of its text.
+  const std::string path = files.resolve(schedule);
+  const auto fail_naming_schedule = [&](std::string_view tmpl) {
+    fail_naming_file(format_message(tmpl, name), schedule, path);
+  };
   LineReader file;
-  if (!file.open(schedule))
-    fail_with(format_message("Cannot open file {schedule} cited at line 9 of VORN control file.", name));
+  if (!files.open(file, schedule)) fail_naming_schedule("Cannot open file {schedule} cited at line 9 of VORN control file.");
 
   bool read_error = false;
   const LineSource next_line = [&](std::string_view& text) {
@@ -168,12 +172,12 @@ void read_phiabandon(std::string_view entry, VornData& d) {
     value = d.phiabandon.get(i);  // an empty value leaves the element as it was
     const FreeReadResult result = free_format_read(next_line, items);
     if (read_error || result == FreeReadResult::failure)
-      fail_with(format_message("Error reading PHIABANDON values from file {schedule}.", name));
+      fail_naming_schedule("Error reading PHIABANDON values from file {schedule}.");
     if (result == FreeReadResult::end_of_file) break;
     values.push_back(value);
   }
   file.close();
-  if (values.empty()) fail_with(format_message("No PHIABANDON values found in file {schedule}.", name));
+  if (values.empty()) fail_naming_schedule("No PHIABANDON values found in file {schedule}.");
   d.phiabandon.fill_all(values.back());
   for (std::size_t i = 0; i < values.size(); ++i) d.phiabandon(static_cast<long long>(i)) = values[i];
 }

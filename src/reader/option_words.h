@@ -31,6 +31,6 @@ void take_output_option_words(const LineReader& in, std::string& line, VornData&
 // Line 7, entry 9 (the field as it stands after spacesub): a limit for every
 // element of phiabandon, or the name of a schedule file holding one limit per
 // iteration. phiabandon must already be allocated (0 .. max(noptmax, 1)).
-void read_phiabandon(std::string_view entry, VornData& d);
+void read_phiabandon(std::string_view entry, VornData& d, const FileAccess& files = file_system());
 
 }  // namespace vcost

@@ -75,10 +75,8 @@ void scan_part(std::string_view text, long long lines_before, const std::string&
   std::size_t p = 0;
   while (p < text.size()) {
     const std::size_t nl = text.find('\n', p);  // every line of `text` ends in one
-    const std::string_view raw = text.substr(p, nl - p);
-    std::string_view kept = raw.substr(0, std::min(raw.size(), kMaxLineLength));
-    if (!raw.empty() && raw.back() == '\r' && raw.size() <= kMaxLineLength) kept.remove_suffix(1);
-    if (!skipline(kept)) {
+    std::string_view kept;
+    if (significant_line(text.substr(p, nl - p), kept)) {
       if (out.count >= limit) {
         out.stopped = true;
         return;
@@ -119,11 +117,13 @@ struct RoundParts {
 // most `limit` of them. Returns the number of items taken (their records
 // stored by apply(item, record), in order, and their lines consumed), or -1
 // when too few lines are buffered for a round. Throws the first fault in
-// file order among the items taken. After a round that took items, in.cline
-// holds the last item's line as skipline left it.
+// file order among the items taken; when `faulty_lines_in_order`, a faulty
+// line is not taken but left, with every line after it, to the in-order
+// reading, which records its fault and reads on. After a round that took
+// items, in.cline holds the last item's line as skipline left it.
 template <class Record, class Check, class Apply>
 long long check_round(LineReader& in, long long first, long long limit, const Check& check, const Apply& apply,
-                      RoundParts<Record>& parts) {
+                      RoundParts<Record>& parts, bool faulty_lines_in_order = false) {
   const std::string_view text = in.buffered_lines();
   if (text.size() < parallel_reading().min_round_bytes || text.size() < 2) return -1;
   const std::size_t cut = text.find('\n', text.size() / 2 - 1) + 1;
@@ -169,7 +169,7 @@ long long check_round(LineReader& in, long long first, long long limit, const Ch
     }
     in.skip(r.bytes, r.lines);
     if (r.count > 0) in.cline.assign(r.last_item);
-    if (r.fault) fail_with(std::move(*r.fault));
+    if (r.fault && !faulty_lines_in_order) fail_with(std::move(*r.fault));
   };
   take(ra);
   if (ra.stopped || b.empty()) return taken;
@@ -186,7 +186,8 @@ long long check_round(LineReader& in, long long first, long long limit, const Ch
 // allows it, otherwise (and for the lines a check leaves to it) by
 // `in_order(i)`, which reads item i the line-by-line way.
 template <class Record, class Check, class Apply, class InOrder>
-void read_items(LineReader& in, long long n, const Check& check, const Apply& apply, const InOrder& in_order) {
+void read_items(LineReader& in, long long n, const Check& check, const Apply& apply, const InOrder& in_order,
+                bool faulty_lines_in_order = false) {
   // After a round that took few items, the next lines are read in order for
   // a while: a run of lines that a check leaves to the in-order reading then
   // costs no round per line.
@@ -197,7 +198,7 @@ void read_items(LineReader& in, long long n, const Check& check, const Apply& ap
   RoundParts<Record> parts;
   while (i <= n) {
     if (in.parallel() && in_order_left == 0) {
-      const long long taken = check_round<Record>(in, i, n - i + 1, check, apply, parts);
+      const long long taken = check_round<Record>(in, i, n - i + 1, check, apply, parts, faulty_lines_in_order);
       if (taken < kFewItems) in_order_left = kInOrderRun;
       if (taken > 0) {
         i += taken;

@@ -117,6 +117,15 @@ void check_parameter_line(const VornData& d, const LineReader& in, const LineFie
   }
 }
 
+// A parameter line (lower case, split into `f`, not a file parameter): its
+// name first, so that a faulty line still names its parameter, then its
+// entries.
+void check_parameter_entries(const VornData& d, const LineReader& in, const LineFields& f, ParameterRecord& r) {
+  if (f.count() >= 1) r.name.assign(f[1]);
+  if (f.count() < 9) in.insufficient_entries();
+  check_parameter_line(d, in, f, cut_to(f[2], kWordWidth), r);
+}
+
 // A phase-1 line checked away from the store: a parameter line is an item;
 // an equation or file-parameter line is left to the in-order reading.
 class ParameterLineCheck {
@@ -126,11 +135,8 @@ class ParameterLineCheck {
     if (in.cline.find('=') != std::string::npos) return LineTake::in_order;
     lowcas(in.cline);
     f_.split(in.cline);
-    if (f_.count() < 2) in.insufficient_entries();
-    const std::string_view word = cut_to(f_[2], kWordWidth);
-    if (word == "file_parameter") return LineTake::in_order;
-    if (f_.count() < 9) in.insufficient_entries();
-    check_parameter_line(d_, in, f_, word, r);
+    if (f_.count() >= 2 && cut_to(f_[2], kWordWidth) == "file_parameter") return LineTake::in_order;
+    check_parameter_entries(d_, in, f_, r);
     return LineTake::item;
   }
 
@@ -142,12 +148,13 @@ class ParameterLineCheck {
 class ParameterDataReader {
 
  public:
-  explicit ParameterDataReader(ReadContext& ctx) : d_(ctx.d), in_(ctx.in) {}
+  explicit ParameterDataReader(ReadContext& ctx) : ctx_(ctx), d_(ctx.d), in_(ctx.in), files_(*ctx.files) {}
 
   void read() {
+    ctx_.begin_section();
     read_items<ParameterRecord>(
         in_, d_.npar, ParameterLineCheck(d_), [this](long long i, const ParameterRecord& r) { store_parameter(i, r); },
-        [this](long long i) { read_until_parameter_line(static_cast<int>(i)); });
+        [this](long long i) { read_until_parameter_line(static_cast<int>(i)); }, ctx_.all_faults);
     lowcas(in_.cline);
     // Parameters are looked up by name only from here on; indexing them in
     // one pass is much faster than one by one between the lines.
@@ -157,6 +164,7 @@ class ParameterDataReader {
     count_adjustable_parameters();
     allocate_later_sections();
     check_jacobian_shortcuts();
+    ctx_.begin_section();
     if (!starts_with(in_.cline, kObservationGroupsHeader)) require_header(in_, "* observation groups");
   }
 
@@ -172,29 +180,33 @@ class ParameterDataReader {
     for (;;) {
       in_.next_line();
       const std::size_t eq = in_.cline.find('=');
-      if (eq == 0) in_.fail(kImproperEquation);
       lowcas(in_.cline);
       if (eq != std::string::npos) {
-        read_equation(eq);
+        ctx_.item_checked([&] { read_equation(eq); });
         continue;
       }
       fields_.split(in_.cline);
-      if (fields_.count() < 2) in_.insufficient_entries();
-      const std::string_view word = cut_to(fields_[2], kWordWidth);
-      if (word == "file_parameter") {
+      if (fields_.count() >= 2 && cut_to(fields_[2], kWordWidth) == "file_parameter") {
         read_file_parameter();
         continue;
       }
-      if (fields_.count() < 9) in_.insufficient_entries();
       ParameterRecord r;
-      check_parameter_line(d_, in_, fields_, word, r);
+      if (!ctx_.item_checked([&] { check_parameter_entries(d_, in_, fields_, r); })) {
+        // Its transformation, bounds and group are unknown; its name, when
+        // its line gave one, is known.
+        r.itrans = kFixed;
+        r.ipargp = 0;
+        ctx_.unknown.parameters.insert(i);
+        if (r.name.view().empty()) ctx_.unknown.unnamed_parameter = true;
+      }
       store_parameter(i, r);
       return;
     }
   }
 
   void read_file_parameter() {
-    if (nfile_ >= d_.nparfile) in_.fail(kCountExceeded, {{"items", "file-parameters"}, {"limit", "NPARFILE"}});
+    if (nfile_ >= d_.nparfile)
+      in_.fail_ending(kCountExceeded, {{"items", "file-parameters"}, {"limit", "NPARFILE"}});
     ++nfile_;
     d_.apar(static_cast<long long>(d_.npar) + nfile_).assign(fields_[1]);
   }
@@ -202,7 +214,7 @@ class ParameterDataReader {
   // An equation line, already in lower case, with its first "=" at `eq`
   // (0-based); it defines one secondary parameter.
   void read_equation(std::size_t eq) {
-    if (neq_ >= d_.nequation) in_.fail(kCountExceeded, {{"items", "equations"}, {"limit", "NEQUATIONS"}});
+    if (neq_ >= d_.nequation) in_.fail_ending(kCountExceeded, {{"items", "equations"}, {"limit", "NEQUATIONS"}});
     if (eq == 0) in_.fail(kImproperEquation);
     const std::string name(cut_to(std::string_view(in_.cline).substr(0, eq), kNameWidth));
 
@@ -219,7 +231,7 @@ class ParameterDataReader {
     const long long limit = kEquationTextPerEquation * d_.nequation;
     const long long end = static_cast<long long>(d_.eqn_text.size()) + static_cast<long long>(text.size());
     if (end > limit)
-      fail_with("Equations texts are too long in \"parameter data\" section of VORN control file.");
+      fail_ending_with("Equations texts are too long in \"parameter data\" section of VORN control file.");
     // Positions in eqn_text are 32-bit in the store.
     if (end > INT_MAX) fail_no_memory();
     const int k = neq_ + 1;
@@ -233,7 +245,7 @@ class ParameterDataReader {
     int sec = sec_index_.find(name, secondary_name);
     if (sec == 0) {
       if (nsec_ >= d_.nparsec)
-        in_.fail(kCountExceeded, {{"items", "secondary parameters"}, {"limit", "NPARSEC"}});
+        in_.fail_ending(kCountExceeded, {{"items", "secondary parameters"}, {"limit", "NPARSEC"}});
       sec = ++nsec_;
       d_.apar(static_cast<long long>(d_.npar) + d_.nparfile + sec).assign(name);
       sec_index_.insert(sec, secondary_name);
@@ -271,25 +283,32 @@ class ParameterDataReader {
       if (starts_with(in_.cline, kObservationGroupsHeader)) break;
       const std::size_t eq = in_.cline.find('=');
       if (eq != std::string::npos) {
-        read_equation(eq);
+        ctx_.item_checked([&] { read_equation(eq); });
         continue;
       }
       fields_.split(in_.cline);
-      if (fields_.count() < 2) in_.insufficient_entries();
-      if (cut_to(fields_[2], kWordWidth) == "file_parameter") {
+      if (fields_.count() >= 2 && cut_to(fields_[2], kWordWidth) == "file_parameter") {
         read_file_parameter();
         continue;
       }
-      const int p = find_parameter(cut_to(fields_[1], kWordWidth));
-      if (tie_state(p) == kNotTied)
-        in_.fail("Parameter \"{name}\" is not a tied parameter at line {line} of file {file}.",
-                 {{"name", cut_to(fields_[1], kWordWidth)}});
-      const int parent = find_parameter(cut_to(fields_[2], kWordWidth));
-      if (parent == p) in_.fail("Parameter cannot be tied to itself at line {line} of file {file}.");
-      if (d_.itrans.get(parent) < 0)
-        in_.fail("Parameter is tied to fixed or tied parameter at line {line} of file {file}.");
-      d_.itrans(p) = -parent;
-      state[static_cast<std::size_t>(p)] = kHasParent;
+      ctx_.item_checked([&] {
+        if (fields_.count() < 2) in_.insufficient_entries();
+        // A parameter whose line was faulty may or may not be tied, and its
+        // parent may or may not be adjustable: those checks are not made.
+        const int p = find_parameter(cut_to(fields_[1], kWordWidth));
+        const bool p_known = p != 0 && !ctx_.unknown.parameters.contains(p);
+        if (p_known && tie_state(p) == kNotTied)
+          in_.fail("Parameter \"{name}\" is not a tied parameter at line {line} of file {file}.",
+                   {{"name", cut_to(fields_[1], kWordWidth)}});
+        const int parent = find_parameter(cut_to(fields_[2], kWordWidth));
+        if (p == 0 || parent == 0) return;
+        if (parent == p) in_.fail("Parameter cannot be tied to itself at line {line} of file {file}.");
+        if (!p_known || ctx_.unknown.parameters.contains(parent)) return;
+        if (d_.itrans.get(parent) < 0)
+          in_.fail("Parameter is tied to fixed or tied parameter at line {line} of file {file}.");
+        d_.itrans(p) = -parent;
+        state[static_cast<std::size_t>(p)] = kHasParent;
+      });
     }
 
     for (int p : tied_) {
@@ -303,9 +322,12 @@ class ParameterDataReader {
     }
   }
 
+  // The parameter of that name; 0 only where a faulty line may have been
+  // meant to name it (and then the line's checks that need it are not made).
   int find_parameter(std::string_view name) const {
     const int p = d_.par_index.find(d_.apar, name);
-    if (p == 0) in_.fail(msg::kUnrecognisedParameter, {{"name", name}});
+    if (p == 0 && !(ctx_.all_faults && ctx_.unknown.unnamed_parameter))
+      in_.fail(msg::kUnrecognisedParameter, {{"name", name}});
     return p;
   }
 
@@ -366,18 +388,22 @@ class ParameterDataReader {
       fail_with(
           "If a randomized Jacobian is calculated then simultaneous increments cannot be employed. However a "
           "blanking file can optionally be read.");
-    if (d_.iblankjco == 1 && !file_exists(d_.blankfile)) {
+    if (d_.iblankjco == 1 && !files_.exists(d_.blankfile)) {
       const std::string name = addquote(d_.blankfile);
-      fail_with(format_message("Cannot find blanking file {blankfile}.", {{"blankfile", name}}));
+      fail_naming_file(format_message("Cannot find blanking file {blankfile}.", {{"blankfile", name}}), name,
+                       files_.resolve(d_.blankfile));
     }
-    if (d_.isiminc != 0 && !file_exists(d_.sifile)) {
+    if (d_.isiminc != 0 && !files_.exists(d_.sifile)) {
       const std::string name = addquote(d_.sifile);
-      fail_with(format_message("Cannot find simultaneous increment file {sifile}.", {{"sifile", name}}));
+      fail_naming_file(format_message("Cannot find simultaneous increment file {sifile}.", {{"sifile", name}}), name,
+                       files_.resolve(d_.sifile));
     }
   }
 
+  ReadContext& ctx_;
   VornData& d_;
   LineReader& in_;
+  const FileAccess& files_;
   LineFields fields_;  // fields of the current line
   int neq_ = 0;        // equations read so far
   int nsec_ = 0;       // distinct secondary parameters met so far

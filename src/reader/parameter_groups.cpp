@@ -78,21 +78,20 @@ void allocate_group_and_parameter_arrays(VornData& d) {
   }
 }
 
-void read_group_line(ReadContext& ctx, int i) {
-  VornData& d = ctx.d;
-  LineReader& in = ctx.in;
-  in.next_line();
-  lowcas(in.cline);
-  LineFields f(in.cline);
+// The checks of group line i (in.cline).
+void check_group_line(VornData& d, const LineReader& in, std::string& line, int i) {
+  lowcas(line);
+  LineFields f(line);
+  // The name first: a faulty line still names its group.
+  if (f.count() >= 1) {
+    d.pargnme(i).assign(f[1]);
+    if (d.pargnme.get(i).view() != "none") d.pargp_index.insert(d.pargnme, i);
+  }
   if (f.count() < 7) in.insufficient_entries();
-
-  d.pargnme(i).assign(f[1]);
-  const std::string_view name = d.pargnme.get(i).view();
-  if (name == "none")
+  if (d.pargnme.get(i).view() == "none")
     in.fail(
         "Parameter group \"none\" is reserved for some fixed and tied parameters. No information must be provided "
         "for this group in the \"parameter groups\" section of the VORN control file.");
-  d.pargp_index.insert(d.pargnme, i);
 
   const int inctyp = keyword_code(f[2], kIncTypes);
   if (inctyp == 0) in.illegal_entry();
@@ -162,8 +161,17 @@ void read_parameter_groups(ReadContext& ctx) {
   }
 
   allocate_group_and_parameter_arrays(ctx.d);
-  for (int i = 1; i <= ctx.d.npargp; ++i) read_group_line(ctx, i);
+  ctx.begin_section();
+  for (int i = 1; i <= ctx.d.npargp; ++i) {
+    in.next_line();
+    if (!ctx.item_checked([&] { check_group_line(ctx.d, in, in.cline, i); })) {
+      ctx.unknown.parameter_group = true;
+      const std::string_view name = ctx.d.pargnme.get(i).view();
+      if (name.empty() || name == "none") ctx.unknown.unnamed_parameter_group = true;
+    }
+  }
 
+  ctx.begin_section();
   require_header(in, "* parameter data");
 }
 

@@ -6,6 +6,7 @@
 // Jacobian store x; its factors go to the columns of the adjustable
 // parameters. Rows of x start empty (the parameter data section allocates x
 // just before), so nothing needs clearing here.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -87,28 +88,62 @@ struct PriorRecord {
   std::vector<std::pair<int, double>> cells;
 };
 
+// How the faults of an equation are met: without `lenient`, the first is
+// thrown. With it (every fault is listed), the first is kept and the
+// equation is parsed on to its end, its values taken as read; a token out
+// of place loses track of where the equation ends, and parsing stops there.
+struct EquationFaults {
+  bool lenient = false;
+  const UnknownValues* unknown = nullptr;  // what faulty lines before left unknown
+  std::optional<ReadFailure> first;
+  bool lost_track = false;
+
+  // Meets the fault; true when parsing goes on.
+  bool meet(ReadFailure f, bool out_of_place = false) {
+    if (!lenient) fail_with(std::move(f));
+    if (!first) first = std::move(f);
+    if (out_of_place) lost_track = true;
+    return !out_of_place;
+  }
+};
+
 // Checks one parameter reference (rule for a parameter token); `token` is
-// already in lower case. Returns the parameter's column.
-int check_term(const VornData& d, const LineReader& in, std::string_view token) {
+// already in lower case. Returns the parameter's column, 0 when the
+// reference is faulty or its parameter's line was.
+int check_term(const VornData& d, const LineReader& in, std::string_view token, EquationFaults& faults) {
   const bool log_ref = starts_with(token, "log(");
   std::string_view name = token;
   if (log_ref) name = token.size() > 5 ? token.substr(4, token.size() - 5) : std::string_view{};
   name = cut_to(name, 12);
   const int p = d.par_index.find(d.apar, name);
-  if (p < 1 || p > d.npar) in.fail(kBadParameter);
+  const UnknownValues* unknown = faults.unknown;
+  if (p < 1 || p > d.npar) {
+    // A faulty parameter line that gave no name may have been meant to name it.
+    if (!(unknown && unknown->unnamed_parameter)) faults.meet(in.failure(kBadParameter));
+    return 0;
+  }
+  if (unknown && unknown->parameters.contains(p)) return 0;
   const int code = d.itrans.get(p);
   const std::string_view stored = d.apar.get(p).view();
-  if (code < 0) in.fail(kFixedOrTied, {{"name", stored}});
-  if (log_ref && code == 0) in.fail(kLogOfUntransformed, {{"name", stored}});
-  if (!log_ref && code == 1) in.fail(kUntransformedOfLog, {{"name", stored}});
-  return d.espar_column.get(p);
+  std::string_view fault;
+  if (code < 0) {
+    fault = kFixedOrTied;
+  } else if (log_ref && code == 0) {
+    fault = kLogOfUntransformed;
+  } else if (!log_ref && code == 1) {
+    fault = kUntransformedOfLog;
+  }
+  if (fault.empty()) return d.espar_column.get(p);
+  faults.meet(in.failure(fault, {{"name", stored}}));
+  return 0;
 }
 
 // Parses one equation from its first line in in.cline. When the line ends
 // before the equation does, the next line is read if `read_on`; otherwise
 // returns false, having checked the first line's tokens. Reads nothing of the
 // store but the parameters and the groups.
-bool parse_equation(const VornData& d, LineReader& in, bool read_on, std::string& low, PriorRecord& rec) {
+bool parse_equation(const VornData& d, LineReader& in, bool read_on, std::string& low, PriorRecord& rec,
+                    EquationFaults& faults) {
   const bool keep_label = keeps_rows(d);
   Expect expect = Expect::label;
   bool minus = false;
@@ -129,37 +164,41 @@ bool parse_equation(const VornData& d, LineReader& in, bool read_on, std::string
         line.substr(static_cast<std::size_t>(left - 1), static_cast<std::size_t>(right - left + 1));
     if (token.front() == '&') continue;
 
+    // A token out of place leaves where the equation ends unknown; an
+    // unreadable number or a faulty name does not.
+    const auto out_of_place = [&] { return faults.meet(in.failure(kPriorError), true); };
     if (expect == Expect::label) {
-      if (keep_label) {
+      // The label is kept first: a faulty equation still names its row.
+      if (keep_label || faults.lenient) {
         lower_into(cut_to(token, 20), low);
         rec.label.assign(low);
       }
       expect = Expect::factor;
       minus = false;
     } else if (token == "=") {
-      if (expect != Expect::term_done) in.fail(kPriorError);
+      if (expect != Expect::term_done && !out_of_place()) return true;
       expect = Expect::value;
     } else if (token == "+" || token == "-") {
-      if (expect != Expect::term_done) in.fail(kPriorError);
+      if (expect != Expect::term_done && !out_of_place()) return true;
       minus = token == "-";
       expect = Expect::factor;
     } else if (token == "*") {
-      if (expect != Expect::star) in.fail(kPriorError);
+      if (expect != Expect::star && !out_of_place()) return true;
       expect = Expect::parameter;
     } else if (expect == Expect::factor) {
-      if (drealrd(token, factor) != 0) in.fail(kPriorError);
+      if (drealrd(token, factor) != 0) faults.meet(in.failure(kPriorError));
       if (minus) factor = -factor;
       expect = Expect::star;
     } else if (expect == Expect::parameter) {
       lower_into(token, low);
-      const int column = check_term(d, in, low);
-      if (factor != 0.0) rec.cells.emplace_back(column, factor);
+      const int column = check_term(d, in, low, faults);
+      if (factor != 0.0 && column > 0) rec.cells.emplace_back(column, factor);
       expect = Expect::term_done;
     } else if (expect == Expect::value) {
-      if (drealrd(token, rec.oval) != 0) in.fail(kPriorError);
+      if (drealrd(token, rec.oval) != 0) faults.meet(in.failure(kPriorError));
       expect = Expect::weight;
     } else if (expect == Expect::weight) {
-      if (drealrd(token, rec.owght) != 0) in.fail(kPriorError);
+      if (drealrd(token, rec.owght) != 0) faults.meet(in.failure(kPriorError));
       if (is_blank(line.substr(static_cast<std::size_t>(right)))) {
         rec.group = -1;
         return true;
@@ -168,11 +207,14 @@ bool parse_equation(const VornData& d, LineReader& in, bool read_on, std::string
     } else if (expect == Expect::group) {
       lower_into(cut_to(token, 12), low);
       const int g = find_obs_group(d, low);
-      if (g == 0) in.fail(kUnknownGroup, {{"group", low}});
+      if (g == 0) {
+        const UnknownValues* unknown = faults.unknown;
+        if (!(unknown && unknown->unnamed_observation_group)) faults.meet(in.failure(kUnknownGroup, {{"group", low}}));
+      }
       rec.group = g;
       return true;
     } else {
-      in.fail(kPriorError);
+      if (!out_of_place()) return true;
     }
   }
 }
@@ -183,7 +225,8 @@ class EquationCheck {
  public:
   explicit EquationCheck(const VornData& d) : d_(d) {}
   LineTake operator()(LineReader& in, PriorRecord& rec) {
-    return parse_equation(d_, in, false, low_, rec) ? LineTake::item : LineTake::in_order;
+    EquationFaults faults;
+    return parse_equation(d_, in, false, low_, rec, faults) ? LineTake::item : LineTake::in_order;
   }
 
  private:
@@ -208,12 +251,23 @@ void read_plain_form(ReadContext& ctx) {
     if (keep_groups) d.nobgnm(row) = rec.group;
   };
   std::string low;  // lower-cased token, reused
-  read_items<PriorRecord>(in, d.nprior, EquationCheck(d), store, [&](long long i) {
-    in.next_line();
-    PriorRecord rec;
-    parse_equation(d, in, true, low, rec);
-    store(i, rec);
-  });
+  read_items<PriorRecord>(
+      in, d.nprior, EquationCheck(d), store,
+      [&](long long i) {
+        in.next_line();
+        PriorRecord rec;
+        EquationFaults faults{ctx.all_faults, &ctx.unknown, std::nullopt, false};
+        parse_equation(d, in, true, low, rec, faults);
+        if (faults.first) {
+          ctx.record_item_fault(std::move(*faults.first));
+          ctx.unknown.row = true;
+          if (rec.label.view().empty()) ctx.unknown.unnamed_row = true;
+          if (faults.lost_track) throw ReadingStopped{};
+          rec.cells.clear();
+        }
+        store(i, rec);
+      },
+      ctx.all_faults);
 }
 
 // ---- compressed form -----------------------------------------------------------
@@ -277,7 +331,9 @@ void read_compressed_form(ReadContext& ctx) {
     }
     lower_cut(group, 12);
     const int g = find_obs_group(d, group);
-    if (g == 0) in.fail(kUnknownGroup, {{"group", group}});
+    const bool unnamed = ctx.all_faults && ctx.unknown.unnamed_observation_group;
+    if (g == 0 && !unnamed && !ctx.item_checked([&] { in.fail(kUnknownGroup, {{"group", group}}); }))
+      ctx.unknown.row = true;
     if (keep_groups) d.nobgnm(row) = g;
   }
 
@@ -289,9 +345,12 @@ void read_compressed_form(ReadContext& ctx) {
   const std::vector<FreeItem> triplet{FreeItem::integer(column), FreeItem::integer(row), FreeItem::real(factor)};
   for (int k = 1; k <= n; ++k) {
     free_read(in, triplet);
-    if (column < 1 || column > d.nespar) in.fail(kColumnRange);
+    // Which parameters are adjustable is not known past a faulty parameter line.
+    const bool columns_known = !(ctx.all_faults && !ctx.unknown.parameters.empty());
+    if (columns_known && (column < 1 || column > d.nespar)) in.fail(kColumnRange);
     if (row <= d.nobs || row > d.nxrow) in.fail(kRowRange);
     // Only non-zero cells are held; a zero replaces an earlier factor.
+    if (column < 1 || column > d.nespar) continue;
     if (factor == 0.0) {
       d.x.erase(row, column);
     } else {
@@ -304,6 +363,7 @@ void read_compressed_form(ReadContext& ctx) {
 
 void read_prior_information(ReadContext& ctx) {
   if (ctx.d.nprior <= 0) return;
+  ctx.begin_section();
   require_header(ctx.in, "* prior information");
   EndMessageScope end_message(ctx.in);
   if (ctx.nprior_negative) {

@@ -98,7 +98,7 @@ void read_retention_and_autoloc(ReadContext& ctx) {
   name.erase(0, name.size() - trim_left(name).size());
   if (!ends_with(name, ".jco"))
     in.fail("LOCJCOFILE must have an extension of \".jco\" at line {line} of file {file}.");
-  if (!file_exists(name))
+  if (!ctx.files->exists(name))
     in.fail("File {name} cited at line {line} of file {file} does not exist.", {{"name", name}});
   d.locjcofile = std::move(name);
 }

@@ -2,6 +2,7 @@
 
 #include <new>
 #include <stdexcept>
+#include <utility>
 
 #include "reader/read_context.h"
 #include "reader/sections.h"
@@ -57,10 +58,11 @@ void read_sections(ReadContext& ctx) {
 
 }  // namespace
 
-int read_vorn_data(VornData& d, int restart, int /*option1*/, const std::string& ctlfile, int /*option2*/,
-                   int /*option3*/) {
+ReadResult read_vorn_data(const std::string& ctlfile, const ReadOptions& options) {
+  ReadResult result;
+  VornData& d = result.store;
   d.ctlfile = ctlfile;
-  d.restart = restart;
+  d.restart = 0;
   d.nparsec = d.nparfile = d.nequation = d.npartot = 0;
   d.parfilebase.clear();
   d.run_results_file.clear();
@@ -71,22 +73,41 @@ int read_vorn_data(VornData& d, int restart, int /*option1*/, const std::string&
   LineReader in;
   in.set_display_name(addquote(ctlfile));
   ReadContext ctx{d, in};
+  ctx.files = options.files;
+  ctx.all_faults = options.all_faults;
+  // A fault that ends the reading is listed unless an item line of its own
+  // section was faulty before it: it may follow from that line.
+  const auto ending_fault = [&ctx](ReadFailure f) {
+    if (ctx.all_faults && ctx.section_item_fault) return;
+    if (ctx.faults.size() >= kMaxListedFaults) {
+      ctx.faults_truncated = true;
+      return;
+    }
+    ctx.faults.push_back(std::move(f));
+  };
+  const auto no_memory = [] { return ReadFailure{std::string(msg::kNoMemory), std::nullopt, std::nullopt, std::nullopt}; };
   try {
-    if (!in.open(ctlfile)) in.fail("Cannot open VORN control file {file}.");
+    if (!ctx.files->open(in, ctlfile)) {
+      ctx.faults.push_back(in.failure("Cannot open VORN control file {file}."));
+      ctx.faults.back().path = ctx.files->resolve(ctlfile);
+      result.faults = std::move(ctx.faults);
+      return result;
+    }
+    result.opened = true;
     read_sections(ctx);
-  } catch (const ReadFailure& f) {
-    set_errmsg(d, f.message);
-    d.errline = f.line;
-    d.errfile = f.file;
-    return 1;
+  } catch (ReadFailure& f) {
+    ending_fault(std::move(f));
+  } catch (const ReadingStopped&) {
+    // Nothing more can be listed.
   } catch (const std::bad_alloc&) {
-    set_errmsg(d, msg::kNoMemory);
-    return 1;
+    ending_fault(no_memory());
   } catch (const std::length_error&) {
-    set_errmsg(d, msg::kNoMemory);
-    return 1;
+    ending_fault(no_memory());
   }
-  return 0;
+  in.close();
+  result.faults = std::move(ctx.faults);
+  result.faults_truncated = ctx.faults_truncated;
+  return result;
 }
 
 }  // namespace vcost

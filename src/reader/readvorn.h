@@ -1,16 +1,40 @@
-// The control-file reader.
+// The control-file reader: a function from a control file to what it holds
+// and the faults found in it.
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "reader/line_reader.h"
 #include "reader/vorndata.h"
 
 namespace vcost {
 
-// read_vorn_data: reads the control file `ctlfile` into the store. Returns
-// status 0 when the whole file was read; 1 after any failure, with the
-// message in d.errmsg. restart and the three options are the inversion
-// manager's; this tool passes 0 for each.
-int read_vorn_data(VornData& d, int restart, int option1, const std::string& ctlfile, int option2, int option3);
+struct ReadOptions {
+  // List every fault: a fault of an item line (a parameter, an observation,
+  // a prior-information equation, ...) is recorded and its section reads on
+  // with its next line; any other fault ends the reading. Otherwise the
+  // first fault ends it.
+  bool all_faults = false;
+  // Where the control file and the files it names are read from.
+  const FileAccess* files = &file_system();
+};
+
+struct ReadResult {
+  // Whatever was read; complete only when there are no faults.
+  VornData store;
+  // False when the control file could not be opened (then the one fault
+  // says so).
+  bool opened = false;
+  // The faults found, in the order of the file; at most one without
+  // all_faults, at most kMaxListedFaults with it.
+  std::vector<ReadFailure> faults;
+  // The list was full and a further fault was found: reading stopped there.
+  bool faults_truncated = false;
+};
+
+// read_vorn_data: opens the control file `ctlfile` (once) and reads it into
+// the store, section by section, checking every line.
+ReadResult read_vorn_data(const std::string& ctlfile, const ReadOptions& options = {});
 
 }  // namespace vcost

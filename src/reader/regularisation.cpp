@@ -210,7 +210,8 @@ class ItemFinder {
       rows_built_ = true;
     }
     const int row = rows_.find(d.aobs, item);
-    if (row == 0)
+    // A faulty line that gave no name may have been meant to name it.
+    if (row == 0 && !ctx_.unknown.unnamed_row)
       ctx_.in.fail("Unknown observation/prior information item \"{item}\" at line {line} of file {file}.",
                    {{"item", item}});
     return row;
@@ -240,8 +241,11 @@ void read_pareto_group(ReadContext& ctx) {
   const std::string group(cut_to(line, 12));
 
   const int g = d.obsgp_index.find(d.obgnme, group);
+  if (g == 0 && ctx.unknown.unnamed_observation_group) return;
   if (g == 0) in.fail("Unknown observation group \"{group}\" at line {line} of file {file}.", {{"group", group}});
   d.par_nobgnm = g;
+  // Members and weights are not known past a faulty observation or equation.
+  if (ctx.unknown.row || ctx.unknown.observation_group) return;
 
   bool member = false;
   bool weighted = false;
@@ -322,7 +326,9 @@ void read_pareto_report(ReadContext& ctx, ItemFinder& items) {
 void read_pareto(ReadContext& ctx) {
   VornData& d = ctx.d;
   LineReader& in = ctx.in;
-  check_pareto_derivatives(d);
+  // Which groups have adjustable members is not known past a faulty
+  // parameter or group line.
+  if (!ctx.unknown.parameter_group && ctx.unknown.parameters.empty()) check_pareto_derivatives(d);
   require_header(in, "* pareto");
   read_pareto_group(ctx);
 
@@ -361,6 +367,7 @@ void read_pareto(ReadContext& ctx) {
 }  // namespace
 
 void read_regularisation_and_pareto(ReadContext& ctx) {
+  ctx.begin_section();
   if (ctx.d.vornmode == 3) {
     read_regularisation(ctx);
   } else if (ctx.d.vornmode == 4) {

@@ -204,15 +204,17 @@ std::string take_ensemble_file(LineReader& in, std::string_view variable) {
 
 // A secondary or supplementary ensemble file: not the parameter ensemble
 // file (letter case aside), and present.
-void check_other_ensemble_file(const VornData& d, const std::string& name, std::string_view kind) {
+void check_other_ensemble_file(const ReadContext& ctx, const std::string& name, std::string_view kind) {
+  const VornData& d = ctx.d;
   if (equal_padded(lower_copy(cut_to(name, 201)), lower_copy(d.parensfile)))
     fail_with(format_message(
         "The name of the {kind} parameter ensemble file must not be the same as that of the parameter ensemble "
         "file.",
         {{"kind", kind}}));
-  if (!file_exists(name)) {
+  if (!ctx.files->exists(name)) {
     const std::string quoted = addquote(name);
-    fail_with(format_message("Cannot find {kind} parameter ensemble file {name}.", {{"kind", kind}, {"name", quoted}}));
+    fail_naming_file(format_message("Cannot find {kind} parameter ensemble file {name}.", {{"kind", kind}, {"name", quoted}}),
+                     quoted, ctx.files->resolve(name));
   }
 }
 
@@ -232,14 +234,14 @@ void read_ensemble_files(ReadContext& ctx) {
   next_file_name_line(in, "secondary parameter realization file");
   if (d.nrealsec > 0) {
     std::string name = take_ensemble_file(in, "PARENSECFILE");
-    check_other_ensemble_file(d, name, "secondary");
+    check_other_ensemble_file(ctx, name, "secondary");
     d.parensecfile = std::move(name);
   }
 
   next_file_name_line(in, "supplementary realization file");
   if (d.usesupint != 0) {
     std::string name = take_ensemble_file(in, "PARENSUPFILE");
-    check_other_ensemble_file(d, name, "supplementary");
+    check_other_ensemble_file(ctx, name, "supplementary");
     d.parensupfile = std::move(name);
   }
 }

@@ -4,8 +4,6 @@ namespace vcost {
 
 namespace {
 
-constexpr std::size_t kErrmsgLength = 1500;
-
 template <class A>
 bool release_one(A& a) {
   if (!a.allocated()) return false;
@@ -21,13 +19,6 @@ void release_group(A&... arrays) {
 }
 
 }  // namespace
-
-void set_errmsg(VornData& d, std::string_view text) {
-  d.errmsg.assign(text.substr(0, std::min(text.size(), kErrmsgLength)));
-  d.errmsg.resize(trimmed_length(d.errmsg));
-  d.errline.reset();
-  d.errfile.reset();
-}
 
 int vorn_data_deallocate(VornData& d) {
   if (d.numcov > 0 && d.covar.allocated()) {

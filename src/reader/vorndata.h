@@ -22,11 +22,6 @@ constexpr double kUnsetHuge = -1.1E100;
 struct VornData {
   // ---- frame -------------------------------------------------------------
   std::string ctlfile;  // 200
-  std::string errmsg;   // 1500; set through set_errmsg
-  // Where errmsg places the fault: the {line} and {file} filled into it, when
-  // its template has them (a line is always given with its file).
-  std::optional<long long> errline;
-  std::optional<std::string> errfile;
   int restart = 0;
   static constexpr int def_numlam = 20;
 
@@ -234,10 +229,6 @@ struct VornData {
     return a;
   }
 };
-
-// Formats a message into errmsg: replaces its content, cut at 1500 characters,
-// trailing blanks dropped. errline and errfile are cleared.
-void set_errmsg(VornData& d, std::string_view text);
 
 // vorn_data_deallocate: releases the growable arrays group by group; within a
 // group the first array that is not allocated ends the group. Returns 0.

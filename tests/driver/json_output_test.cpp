@@ -104,14 +104,15 @@ struct ErrorCase {
 };
 
 // The line and file are those filled into the message, never words of the
-// text it echoes.
+// text it echoes; a message that names a file by name gives that file, and
+// a line number that is part of a message's text is no line.
 TEST(JsonOutcome, ControlFileErrorPlacesTheFault) {
   const ErrorCase cases[] = {
       {"cases/param_unknown_group", "Unknown parameter group \"hydraulic_cond\" at line 16 of file case.vrn.",
        "case.vrn", 16},
       {"cases/control_line7_schedule_name_holds_line_0",
-       std::string("Cannot open file sched line 0 \0\0 of.dat cited at line 9 of VORN control file.", 77), nullptr,
-       nullptr},
+       std::string("Cannot open file sched line 0 \0\0 of.dat cited at line 9 of VORN control file.", 77),
+       std::string("sched line 0 \0\0 of.dat", 22), nullptr},
       {"cases/frame_empty_file", "Unexpected end encountered to file case.vrn.", "case.vrn", nullptr},
   };
   for (const ErrorCase& c : cases) {

@@ -42,7 +42,7 @@ class Covariance : public ::testing::Test {
   }
 
   std::string check() {
-    ReadContext ctx{d, in, false};
+    ReadContext ctx{d, in};
     return testing_support::failure_of([&] { check_covariance_matrices(ctx); });
   }
 };

@@ -17,7 +17,7 @@ class DistributionFiles : public ::testing::Test {
 
   // Scans `text` to its end; returns the failure message or "".
   std::string read(const std::string& text) {
-    ReadContext ctx{d, in, false};
+    ReadContext ctx{d, in};
     return testing_support::run_section(read_distribution_files, ctx, text);
   }
 };

@@ -58,13 +58,16 @@ TEST(FailurePlace, PlainFailuresNameNoPlace) {
   }
 }
 
-TEST(FailurePlace, SetErrmsgForgetsThePlaceOfTheMessageBefore) {
-  VornData d;
-  d.errline = 3;
-  d.errfile = "case.vrn";
-  set_errmsg(d, "Another message.");
-  EXPECT_FALSE(d.errline.has_value());
-  EXPECT_FALSE(d.errfile.has_value());
+TEST(FailurePlace, AMessageThatNamesItsFileByNameGivesThatFile) {
+  try {
+    fail_naming_file("Cannot open observation data file obs.dat", "obs.dat", "calib/obs.dat");
+  } catch (const ReadFailure& f) {
+    EXPECT_EQ(f.message, "Cannot open observation data file obs.dat");
+    EXPECT_FALSE(f.line.has_value());
+    EXPECT_EQ(f.file, "obs.dat");
+    EXPECT_EQ(f.path, "calib/obs.dat");
+    EXPECT_FALSE(f.ends_reading);
+  }
 }
 
 }  // namespace

@@ -153,13 +153,5 @@ TEST(Deallocate, ReleasesAndASecondCallReleasesNothing) {
   EXPECT_EQ(vorn_data_deallocate(d), 0);
 }
 
-TEST(Errmsg, CutAt1500AndTrimmed) {
-  VornData d;
-  set_errmsg(d, std::string(2000, 'm'));
-  EXPECT_EQ(d.errmsg.size(), 1500u);
-  set_errmsg(d, "short   ");
-  EXPECT_EQ(d.errmsg, "short");
-}
-
 }  // namespace
 }  // namespace vcost

@@ -55,7 +55,8 @@ class PriorInformation : public ::testing::Test {
     d.nprior = nprior;
     d.nxrow = d.nobs + nprior;
     d.x.allocate(d.nxrow, d.nespar);
-    ReadContext ctx{d, in, compressed};
+    ReadContext ctx{d, in};
+    ctx.nprior_negative = compressed;
     return testing_support::run_section(read_prior_information, ctx, "* prior information\n" + lines);
   }
 };
@@ -177,7 +178,7 @@ TEST_F(PriorInformation, LineNumbersCountEveryLine) {
 
 TEST_F(PriorInformation, MissingHeaderAndNoPriorInformation) {
   d.nprior = 0;
-  ReadContext ctx{d, in, false};
+  ReadContext ctx{d, in};
   EXPECT_EQ(testing_support::run_section(read_prior_information, ctx, "* regularisation\n"), "")
       << "NPRIOR 0: the section is not sought";
   EXPECT_EQ(in.line_number(), 0);

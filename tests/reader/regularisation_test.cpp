@@ -16,7 +16,7 @@ struct Case {
 // Runs the section reader on `text` (its header included); returns the
 // failure message or "".
 std::string run(VornData& d, LineReader& in, const std::string& text) {
-  ReadContext ctx{d, in, false};
+  ReadContext ctx{d, in};
   return testing_support::run_section(read_regularisation_and_pareto, ctx, text);
 }
 
