@@ -1,6 +1,7 @@
 // Any control file read both ways: line by line on one thread, and with its
 // long sections checked on two threads in rounds as small as the reader
-// allows. The printed outputs must be the same byte for byte.
+// allows. The printed outputs must be the same byte for byte, with the first
+// fault and with every fault listed.
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -19,8 +20,10 @@ namespace {
 
 std::string run_once() {
   std::ostringstream out;
-  const char* argv[] = {"vcost_mx", "case", "10", "8", "0.5"};
-  vcost::run_vcost_mx(5, argv, out);
+  const char* first[] = {"vcost_mx", "case", "10", "8", "0.5"};
+  vcost::run_vcost_mx(5, first, out);
+  const char* every[] = {"vcost_mx", "--all-faults", "--json", "case", "10", "8", "0.5"};
+  vcost::run_vcost_mx(7, every, out);
   return out.str();
 }
 

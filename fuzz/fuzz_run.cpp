@@ -332,6 +332,38 @@ void check_failure_object(const vcost::Outcome& o, const Json& j, const std::str
   check(e["file"].is_null() == !o.failure.file.has_value(), "file differs from the object");
 }
 
+bool same_fault(const vcost::FailureMessage& a, const vcost::FailureMessage& b) {
+  return a.message == b.message && a.line == b.line && a.file == b.file;
+}
+
+// The same command line with --all-faults: the first fault listed is the
+// default run's, the list is in file order without repeats, and where the
+// file holds one fault or none the text is the default run's.
+void check_all_faults(const std::vector<std::string>& args, const vcost::Outcome& o, const std::string& text) {
+  std::vector<const char*> argv{args[0].c_str(), "--all-faults"};
+  for (std::size_t i = 1; i < args.size(); ++i) argv.push_back(args[i].c_str());
+  const vcost::Outcome all = vcost::compute_outcome(static_cast<int>(argv.size()), argv.data());
+  if (o.kind == vcost::OutcomeKind::usage) return;  // the option may be what is at fault
+  check(all.kind == o.kind, "--all-faults: another outcome");
+  const bool faulty = o.kind == vcost::OutcomeKind::control_file_error || o.kind == vcost::OutcomeKind::open_failure;
+  check(faulty != all.faults.empty(), "--all-faults: faults listed for a clean file, or none for a faulty one");
+  check(all.faults.size() <= 1000, "--all-faults: more than 1000 faults");
+  if (!faulty) return;
+  check(same_fault(all.faults.front(), o.failure) && same_fault(all.failure, o.failure),
+        "--all-faults: the first fault is not the default run's");
+  for (std::size_t i = 1; i < all.faults.size(); ++i) {
+    const vcost::FailureMessage& a = all.faults[i - 1];
+    const vcost::FailureMessage& b = all.faults[i];
+    check(!same_fault(a, b), "--all-faults: a fault listed twice");
+    if (a.line && b.line && a.file == b.file) check(*a.line < *b.line, "--all-faults: faults out of file order");
+  }
+  if (all.faults.size() == 1 && !all.faults_truncated) {
+    std::ostringstream all_text;
+    vcost::write_text(all, all_text);
+    check(all_text.str() == text, "--all-faults: one fault printed otherwise than by the default run");
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -384,13 +416,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     j = Json::parse(json_text, nullptr, false);
     check(!j.is_discarded() && j.is_object(), "object does not parse");
     check(j["outcome"] == vcost::outcome_name(o.kind) && j["version"] == "18.7" &&
-              j["schema_version"] == vcost::kJsonSchemaVersion,
+              j["schema_version"] == (o.options.all_faults && o.kind != vcost::OutcomeKind::usage
+                                          ? vcost::kJsonSchemaVersionAllFaults
+                                          : vcost::kJsonSchemaVersion),
           "object heading");
   } else {
     g_out = text_out.str();
   }
 
   const std::string text = text_out.str();
+  if (!own_command_line || args.size() <= 8) check_all_faults(args, o, text);
   std::string_view s = text;
   check(s.substr(0, kBanner.size()) == kBanner, "banner");
   const std::string_view body = s.substr(kBanner.size());
@@ -421,6 +456,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       check_report(lines, o, j);
       return 0;
     case vcost::OutcomeKind::control_file_error: {
+      if (o.faults.size() > 1 || o.faults_truncated) {
+        // The block of several faults: each message, wrapped, after an empty line.
+        check(lines.size() >= 6 && lines[0].empty() && lines[1] == stars &&
+                  lines[2].starts_with(" Error conditions prevent continued VCOST_MX execution (") &&
+                  lines.back() == stars,
+              "block of faults frame");
+        std::size_t at = 3;
+        for (const vcost::FailureMessage& f : o.faults) {
+          check(at < lines.size() && lines[at].empty(), "empty line before a fault");
+          std::size_t end = at + 1;
+          while (end < lines.size() - 1 && !lines[end].empty()) ++end;
+          check(unwrap(lines, at + 1, end) == f.message, "a fault's message differs");
+          at = end;
+        }
+        check(same_text(o.faults.front().message, j["error"]["message"]), "first fault differs from the object");
+        return 0;
+      }
       check(lines.size() >= 6 && lines[0].empty() && lines[1] == stars &&
                 lines[2] == " Error condition prevents continued VCOST_MX execution:-" && lines[3].empty() &&
                 lines.back() == stars,

@@ -215,7 +215,10 @@ class ParameterDataReader {
   // (0-based); it defines one secondary parameter.
   void read_equation(std::size_t eq) {
     if (neq_ >= d_.nequation) in_.fail_ending(kCountExceeded, {{"items", "equations"}, {"limit", "NEQUATIONS"}});
-    if (eq == 0) in_.fail(kImproperEquation);
+    if (eq == 0) {
+      ++neq_;  // a faulty equation is still one of the equations
+      in_.fail(kImproperEquation);
+    }
     const std::string name(cut_to(std::string_view(in_.cline).substr(0, eq), kNameWidth));
 
     // The expression replaces the line, left-justified.
@@ -224,6 +227,10 @@ class ParameterDataReader {
     if (eqn_install(in_.cline, eqn_message_) != 0) {
       ReadFailure failure = in_.failure("[Line {line} of VORN control file] ");
       failure.message += eqn_message_;
+      // A faulty equation still counts, and still names its secondary
+      // parameter, where the counts have room for them.
+      ++neq_;
+      if (secondary_index(name) == 0 && nsec_ < d_.nparsec) add_secondary(name);
       fail_with(std::move(failure));
     }
 
@@ -238,20 +245,28 @@ class ParameterDataReader {
     d_.eqn_text.append(text);
     d_.eqn_text_fin(k) = static_cast<int>(end);
 
-    // Secondary parameter s is held in apar after the parameters and the file parameters.
-    const auto secondary_name = [this](int s) {
-      return d_.apar.get(static_cast<long long>(d_.npar) + d_.nparfile + s).view();
-    };
-    int sec = sec_index_.find(name, secondary_name);
+    int sec = secondary_index(name);
     if (sec == 0) {
       if (nsec_ >= d_.nparsec)
         in_.fail_ending(kCountExceeded, {{"items", "secondary parameters"}, {"limit", "NPARSEC"}});
-      sec = ++nsec_;
-      d_.apar(static_cast<long long>(d_.npar) + d_.nparfile + sec).assign(name);
-      sec_index_.insert(sec, secondary_name);
+      sec = add_secondary(name);
     }
     d_.eqn2sec(k) = sec;
     neq_ = k;
+  }
+
+  // Secondary parameter s is held in apar after the parameters and the file parameters.
+  std::string_view secondary_name(int s) const {
+    return d_.apar.get(static_cast<long long>(d_.npar) + d_.nparfile + s).view();
+  }
+  int secondary_index(const std::string& name) const {
+    return sec_index_.find(name, [this](int s) { return secondary_name(s); });
+  }
+  int add_secondary(const std::string& name) {
+    const int sec = ++nsec_;
+    d_.apar(static_cast<long long>(d_.npar) + d_.nparfile + sec).assign(name);
+    sec_index_.insert(sec, [this](int s) { return secondary_name(s); });
+    return sec;
   }
 
   bool second_phase_needed() {
@@ -300,14 +315,14 @@ class ParameterDataReader {
         if (p_known && tie_state(p) == kNotTied)
           in_.fail("Parameter \"{name}\" is not a tied parameter at line {line} of file {file}.",
                    {{"name", cut_to(fields_[1], kWordWidth)}});
+        // The line gives p its parent line, faulty or not.
+        if (p_known) state[static_cast<std::size_t>(p)] = kHasParent;
         const int parent = find_parameter(cut_to(fields_[2], kWordWidth));
-        if (p == 0 || parent == 0) return;
+        if (p == 0 || parent == 0 || !p_known) return;
         if (parent == p) in_.fail("Parameter cannot be tied to itself at line {line} of file {file}.");
-        if (!p_known || ctx_.unknown.parameters.contains(parent)) return;
-        if (d_.itrans.get(parent) < 0)
+        if (!ctx_.unknown.parameters.contains(parent) && d_.itrans.get(parent) < 0)
           in_.fail("Parameter is tied to fixed or tied parameter at line {line} of file {file}.");
         d_.itrans(p) = -parent;
-        state[static_cast<std::size_t>(p)] = kHasParent;
       });
     }
 
