@@ -3,10 +3,12 @@
 # examples and a 20 MB control file (bench/generate.py, regular shape), each
 # with the same command line (runtime 10, 8 agents, rate 0.5, a planning
 # range of 1 to 40 agents). Prints, per file, the best of `runs` wall times of
-# the binary (a process started per run) and, in the page (headless
+# the binary (a process started per run; and its best CPU time, user and
+# system, which other work on the machine disturbs less) and, in the page (headless
 # Chromium), the best time of the run in the worker and of the whole step
 # from the click on "Estimate" to the result shown, with their ratios to the
-# binary (target: at most 3).
+# binary's wall time (target: at most 3), and the time the page took to hand
+# the chosen files to its worker (once per choice, not per estimate).
 #
 # Usage: bench/web.sh [runs]   (default 10)
 set -euo pipefail
@@ -15,6 +17,7 @@ runs=${1:-10}
 out=bench/out
 mkdir -p "$out"
 
+[ -x /usr/bin/time ] || ./scripts/apt_install.sh time
 ./scripts/build_web.sh >/dev/null
 jobs=$(nproc)
 [ "$jobs" -gt 2 ] && jobs=2
@@ -37,25 +40,31 @@ cases=(
   "web20 $out web20.vrn"
 )
 
-native_best() {  # folder case -> best wall time in ms
-  local best=""
+# Best wall time and best CPU time (user + system) of the binary, in ms.
+native_best() {  # folder case
+  local best="" best_cpu="" stats
+  stats=$(mktemp)
   for ((k = 0; k < runs; k++)); do
     local t0=$EPOCHREALTIME
-    (cd "$1" && "$bin" --agents 1:40 "$2" 10 8 0.5 >/dev/null)
+    (cd "$1" && /usr/bin/time -o "$stats" -f "%U %S" "$bin" --agents 1:40 "$2" 10 8 0.5 >/dev/null)
     local t1=$EPOCHREALTIME
-    local ms
+    local ms cpu u s
+    read -r u s < "$stats"
     ms=$(awk -v a="$t0" -v b="$t1" 'BEGIN{printf "%.1f", (b - a) * 1000}')
+    cpu=$(awk -v u="$u" -v s="$s" 'BEGIN{printf "%.0f", (u + s) * 1000}')
     if [ -z "$best" ] || awk -v a="$ms" -v b="$best" 'BEGIN{exit !(a < b)}'; then best=$ms; fi
+    if [ -z "$best_cpu" ] || awk -v a="$cpu" -v b="$best_cpu" 'BEGIN{exit !(a < b)}'; then best_cpu=$cpu; fi
   done
-  echo "$best"
+  rm -f "$stats"
+  echo "$best $best_cpu"
 }
 
 specs=()
-declare -A native_ms size
+declare -A native_ms native_cpu size
 for c in "${cases[@]}"; do
   read -r name dir files <<<"$c"
   control=${files%%,*}
-  native_ms[$name]=$(native_best "$dir" "${control%.vrn}")
+  read -r native_ms[$name] native_cpu[$name] < <(native_best "$dir" "${control%.vrn}")
   size[$name]=$(stat -c %s "$dir/$control")
   list=""
   IFS=, read -ra fs <<<"$files"
@@ -63,10 +72,11 @@ for c in "${cases[@]}"; do
   specs+=("$name=$list")
 done
 
-printf '%-16s %12s %12s %12s %12s %8s %8s %14s\n' file bytes native_ms page_run_ms page_shown_ms run_x shown_x files_to_worker
+echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
+printf '%-16s %10s %10s %10s %12s %13s %6s %7s %8s\n' file bytes native_ms native_cpu page_run_ms page_shown_ms run_x shown_x files_ms
 node web/bench.mjs build-web/site "$runs" 10 8 0.5 1 40 "${specs[@]}" | while read -r name run shown files; do
   n=${native_ms[$name]}
-  printf '%-16s %12s %12s %12s %12s %8s %8s %14s\n' "$name" "${size[$name]}" "$n" "$run" "$shown" \
+  printf '%-16s %10s %10s %10s %12s %13s %6s %7s %8s\n' "$name" "${size[$name]}" "$n" "${native_cpu[$name]}" "$run" "$shown" \
     "$(awk -v a="$run" -v b="$n" 'BEGIN{printf "%.2f", a / b}')" \
-    "$(awk -v a="$shown" -v b="$n" 'BEGIN{printf "%.2f", a / b}')" "${files}ms"
+    "$(awk -v a="$shown" -v b="$n" 'BEGIN{printf "%.2f", a / b}')" "$files"
 done

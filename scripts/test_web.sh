@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Builds the web page with warnings as errors and tests it against the Linux
 # build of vcost_mx (build-native-web/, a release build of its own):
+#  - the number syntax's unit tests compiled to WebAssembly, run in Node.js:
+#    the web build's conversions (its own floating-point <charconv>) read
+#    every number as the other builds do;
 #  - every end-to-end case of tests/cases through the WebAssembly module in
 #    Node.js: the text byte for byte as expected, the JSON as the Linux
 #    build prints it;
@@ -16,6 +19,14 @@ jobs=$(nproc)
 [ "$jobs" -gt 2 ] && jobs=2
 cmake -S . -B build-native-web -DCMAKE_BUILD_TYPE=Release -DVCOST_BUILD_TESTS=OFF
 cmake --build build-native-web -j"$jobs"
+
+export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
+gtest=/usr/src/googletest/googletest
+em++ -std=c++20 -O2 -fexceptions -Isrc/platform/web -Isrc -isystem build-web/host-include \
+  -I"$gtest/include" -I"$gtest" "$gtest/src/gtest-all.cc" "$gtest/src/gtest_main.cc" tests/text/numbers_test.cpp \
+  build-web/libvcost_core.a -sALLOW_MEMORY_GROWTH=1 -o build-web/numbers_test.js
+# Node.js's fetch does not read files: the module loads its .wasm from disk without it.
+node --no-experimental-fetch build-web/numbers_test.js --gtest_brief=1
 
 node web/tests/cases.mjs build-web/site tests/cases build-native-web/vcost_mx
 node web/tests/page.test.mjs build-web/site build-native-web/vcost_mx . build-web/screenshots
