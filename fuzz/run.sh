@@ -3,14 +3,14 @@
 # UndefinedBehaviorSanitizer) and runs each for a bounded time, starting from
 # a seed corpus made of the end-to-end cases' control files, the examples and
 # the seeds kept in fuzz/seeds/<target>/.
-# Usage: fuzz/run.sh [seconds per target] [target...]   (default 60, all five)
+# Usage: fuzz/run.sh [seconds per target] [target...]   (default 60, all six)
 # A finding fails the run; its reproducer is left in build-fuzz/findings/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(fuzz_run fuzz_equation fuzz_numbers fuzz_free_format fuzz_parallel)
+[ ${#targets[@]} -gt 0 ] || targets=(fuzz_run fuzz_equation fuzz_numbers fuzz_free_format fuzz_parallel fuzz_lsp)
 
 need=()
 command -v cmake >/dev/null 2>&1 || need+=(cmake)

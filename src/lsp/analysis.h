@@ -1,0 +1,68 @@
+// What the language server asks of a reading of a control file, and what it
+// gets back. The server knows nothing of the control-file format: it hands
+// the editor's text of a document to an Analyse function and turns the
+// answer into diagnostics and a hover.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vcost::lsp {
+
+// The run settings the editor gives (initializationOptions, or the section
+// "vcost_mx" of workspace/didChangeConfiguration), as on the command line.
+// A setting is absent when the editor gives none or gives a value of the
+// wrong type (not a finite number; for agents and itn_override, not a whole
+// number). Ranges (runtime > 0, agents > 0, ...) are not checked here: the
+// analysis applies the command line's rules to them.
+struct LspSettings {
+  std::optional<double> runtime;
+  std::optional<int> agents;
+  std::optional<double> rate;
+  std::optional<int> itn_override;
+
+  bool operator==(const LspSettings&) const = default;
+};
+
+// One fault of a reading.
+struct DocumentFault {
+  std::string message;             // the whole message, on one line
+  std::optional<long long> line;   // the line it names, counted from 1; none: no line
+  std::string path;                // UTF-8 name of the file it names; empty: the control file.
+                                   // A relative name is taken from the control file's folder.
+};
+
+struct DocumentAnalysis {
+  std::vector<DocumentFault> faults;
+  // Markdown shown on hover over the first line of the control file: the
+  // estimate in short, the not-costed message or the number of faults.
+  // Empty: no hover.
+  std::string hover_markdown;
+};
+
+// The texts of the documents open in the editor, by their path key (see
+// path_key in lsp/uri.h); the views stay valid for the duration of one call
+// of an Analyse function.
+using OpenTexts = std::map<std::string, std::string_view, std::less<>>;
+
+struct DocumentInput {
+  std::string path;                          // UTF-8 path of the control file (from its file URI)
+  std::string_view text;                     // the editor's text of it, not the file on disk
+  const OpenTexts* open_texts = nullptr;     // every open document, this one included; never null
+  LspSettings settings;
+};
+
+// Reads one control file. Called on the server's own thread, one call at a
+// time. It may throw: the server then reports the failure in its log and
+// leaves the document's diagnostics as they were.
+using Analyse = std::function<DocumentAnalysis(const DocumentInput&)>;
+
+// TEMPORARY stand-in until the reader is connected: reports no fault and no
+// hover for every document. To be replaced by the real reading.
+DocumentAnalysis analyse_nothing(const DocumentInput& input);
+
+}  // namespace vcost::lsp

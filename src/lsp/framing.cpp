@@ -1,0 +1,152 @@
+#include "lsp/framing.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+
+namespace vcost::lsp {
+
+namespace {
+
+// Header lines longer than this are cut: no field of the protocol comes near.
+constexpr std::size_t kMaxHeaderLine = 64 * 1024;
+constexpr std::size_t kChunk = 64 * 1024;
+constexpr std::string_view kContentLength = "content-length";
+
+enum class LineRead { line, end };
+
+// One header line without its LF (and CR), cut at kMaxHeaderLine; `end` when
+// the stream ends before a LF.
+LineRead read_header_line(std::streambuf& sb, std::string& line) {
+  line.clear();
+  for (;;) {
+    const int c = sb.sbumpc();
+    if (c == std::char_traits<char>::eof()) return LineRead::end;
+    if (c == '\n') break;
+    if (line.size() < kMaxHeaderLine) line.push_back(static_cast<char>(c));
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return LineRead::line;
+}
+
+char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string_view trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+  return s;
+}
+
+// Where "content-length" followed by blanks and ":" starts in `line`, any letter case.
+std::size_t find_content_length(std::string_view line) {
+  for (std::size_t i = 0; i + kContentLength.size() <= line.size(); ++i) {
+    bool same = true;
+    for (std::size_t j = 0; j < kContentLength.size() && same; ++j) same = lower(line[i + j]) == kContentLength[j];
+    if (!same) continue;
+    const std::string_view after = trim(line.substr(i + kContentLength.size()));
+    if (!after.empty() && after.front() == ':') return i;
+  }
+  return std::string_view::npos;
+}
+
+bool is_field_name(std::string_view name) {
+  if (name.empty()) return false;
+  return std::all_of(name.begin(), name.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+  });
+}
+
+// The value of a Content-Length field: decimal digits only. None when it is
+// not a number; SIZE_MAX when it is beyond any size.
+std::optional<std::size_t> parse_length(std::string_view value) {
+  value = trim(value);
+  if (value.empty()) return std::nullopt;
+  std::size_t n = 0;
+  for (char c : value) {
+    if (c < '0' || c > '9') return std::nullopt;
+    const auto d = static_cast<std::size_t>(c - '0');
+    n = n > (SIZE_MAX - d) / 10 ? SIZE_MAX : n * 10 + d;
+  }
+  return n;
+}
+
+}  // namespace
+
+Frame read_frame(std::istream& in) {
+  Frame frame;
+  std::streambuf* sb = in.rdbuf();
+  if (sb == nullptr) return frame;
+  std::optional<std::size_t> length;
+  bool fields = false;      // a field of this header was read
+  bool bad_length = false;  // a Content-Length field that is no size
+  std::string line;
+  for (;;) {
+    if (read_header_line(*sb, line) == LineRead::end) return frame;  // no body can follow
+    if (line.empty()) {
+      if (!fields) continue;  // blank lines between messages
+      break;
+    }
+    std::string_view field = line;
+    std::size_t colon = field.find(':');
+    if (colon == std::string_view::npos || !is_field_name(trim(field.substr(0, colon)))) {
+      // Not a header field: the rest of an earlier body or noise. A header
+      // may start inside it (a body not ended by a line feed).
+      const std::size_t at = find_content_length(field);
+      if (at == std::string_view::npos) {
+        fields = false;
+        length.reset();
+        bad_length = false;
+        continue;
+      }
+      field.remove_prefix(at);
+      colon = field.find(':');
+      length.reset();
+      bad_length = false;
+    }
+    fields = true;
+    std::string_view name = trim(field.substr(0, colon));
+    if (name.size() != kContentLength.size() || find_content_length(field) != 0) continue;  // other fields
+    const std::optional<std::size_t> n = parse_length(field.substr(colon + 1));
+    if (!n || (length && *length != *n)) {
+      bad_length = true;
+    } else {
+      length = n;
+    }
+  }
+  if (bad_length || !length) {
+    frame.status = FrameStatus::malformed;
+    frame.problem = bad_length ? "a Content-Length that is not a size" : "a header without Content-Length";
+    return frame;
+  }
+  if (*length > kMaxMessageBytes) {
+    // Not read: what follows is taken for junk up to the next header.
+    frame.status = FrameStatus::malformed;
+    frame.problem = "a Content-Length beyond " + std::to_string(kMaxMessageBytes) + " bytes";
+    return frame;
+  }
+  // Grown as bytes arrive: a length the input does not hold allocates nothing.
+  std::size_t remaining = *length;
+  while (remaining > 0) {
+    const std::size_t chunk = std::min(remaining, frame.body.size() < kChunk ? kChunk : frame.body.size());
+    const std::size_t old = frame.body.size();
+    frame.body.resize(old + chunk);
+    const std::streamsize got = sb->sgetn(frame.body.data() + old, static_cast<std::streamsize>(chunk));
+    const std::size_t got_bytes = got > 0 ? static_cast<std::size_t>(got) : 0;
+    frame.body.resize(old + got_bytes);
+    if (got_bytes < chunk) {
+      frame.body.clear();
+      return frame;  // the stream ended inside the body
+    }
+    remaining -= chunk;
+  }
+  frame.status = FrameStatus::message;
+  return frame;
+}
+
+void write_frame(std::ostream& out, std::string_view body) {
+  out << "Content-Length: " << body.size() << "\r\n\r\n";
+  out.write(body.data(), static_cast<std::streamsize>(body.size()));
+  out.flush();
+}
+
+}  // namespace vcost::lsp

@@ -1,0 +1,52 @@
+// File URIs of the editor and the UTF-8 paths the reader opens.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vcost::lsp {
+
+// How paths are spelled: POSIX ("/home/ann/case.vrn") or Windows
+// ("c:/Users/ann/case.vrn", "//server/share/case.vrn"). The conversions take
+// the style as an argument so that both can be checked on either system.
+enum class PathStyle { posix, windows };
+
+#if defined(_WIN32)
+inline constexpr PathStyle kNativePathStyle = PathStyle::windows;
+#else
+inline constexpr PathStyle kNativePathStyle = PathStyle::posix;
+#endif
+
+// The path a file URI names, percent-escapes decoded to bytes (UTF-8 as the
+// editor sends them; bytes that are not UTF-8 are kept as they are).
+// Windows: "file:///c%3A/Users/Jos%C3%A9/case.vrn" -> "c:/Users/José/case.vrn",
+// "file://server/share/a.vrn" -> "//server/share/a.vrn"; separators stay
+// forward slashes. POSIX: "file:///home/ann/a%20b.vrn" -> "/home/ann/a b.vrn".
+// None for a URI of another scheme, a host other than localhost on POSIX, an
+// empty or relative path, or an escape that gives a NUL byte.
+std::optional<std::string> file_uri_to_path(std::string_view uri, PathStyle style = kNativePathStyle);
+
+// The file URI of an absolute path, every byte but letters, digits, "-._~"
+// and "/" escaped; on Windows backslashes become slashes and the drive
+// letter is written in lower case with its colon escaped, as VS Code writes
+// it ("c:\Temp\x.vrn" -> "file:///c%3A/Temp/x.vrn").
+std::string path_to_file_uri(std::string_view path, PathStyle style = kNativePathStyle);
+
+// The last segment of a URI's path (before any query or fragment),
+// percent-escapes decoded; for any scheme.
+std::string uri_file_name(std::string_view uri);
+
+// True when `name` ends in ".vrn" in any letter case.
+bool has_control_file_extension(std::string_view name);
+
+// The key under which an open document's text is found by path: the path
+// itself on POSIX; on Windows with slashes for backslashes and ASCII letters
+// in lower case, since names there do not differ by case.
+std::string path_key(std::string_view path, PathStyle style = kNativePathStyle);
+
+// `name` when it is absolute, otherwise `name` taken from the folder that
+// holds the file `document_path`.
+std::string resolve_path(std::string_view document_path, std::string_view name, PathStyle style = kNativePathStyle);
+
+}  // namespace vcost::lsp

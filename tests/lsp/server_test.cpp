@@ -1,0 +1,410 @@
+// The language server driven as an editor drives it: requests and
+// notifications in, responses and published diagnostics out, with a fake
+// reading of the control file (fake_analysis.h).
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "lsp/fake_analysis.h"
+#include "lsp/framing.h"
+#include "lsp/server.h"
+#include "lsp/uri.h"
+
+namespace vcost::lsp {
+namespace {
+
+using nlohmann::json;
+
+const std::string kCase = path_to_file_uri(kNativePathStyle == PathStyle::windows ? "c:/calib/case.vrn" : "/calib/case.vrn");
+const std::string kObs = path_to_file_uri(kNativePathStyle == PathStyle::windows ? "c:/calib/obs.csv" : "/calib/obs.csv");
+const std::string kOther =
+    path_to_file_uri(kNativePathStyle == PathStyle::windows ? "c:/calib/other.VRN" : "/calib/other.VRN");
+
+json range(long long l0, long long c0, long long l1, long long c1) {
+  return {{"start", {{"line", l0}, {"character", c0}}}, {"end", {{"line", l1}, {"character", c1}}}};
+}
+
+json diagnostic(json r, const std::string& message) {
+  return {{"range", std::move(r)}, {"severity", 1}, {"source", "vcost_mx"}, {"message", message}};
+}
+
+// An editor talking to one server, keeping what the server sent.
+class Editor {
+ public:
+  Editor()
+      : server_(
+            [this](const DocumentInput& in) {
+              readings.push_back(std::string(in.text));
+              settings.push_back(in.settings);
+              open_paths.clear();
+              for (const auto& [key, text] : *in.open_texts) open_paths.push_back(key);
+              return testing::fake_analysis(in);
+            },
+            [this](std::string_view body) { sent.push_back(json::parse(body)); }) {}
+
+  json request(const std::string& method, json params) {
+    const int id = ++last_id_;
+    server_.handle(json{{"jsonrpc", "2.0"}, {"id", id}, {"method", method}, {"params", std::move(params)}}.dump());
+    for (const json& m : sent) {
+      if (m.contains("id") && m["id"] == id) return m;
+    }
+    ADD_FAILURE() << "no response to " << method;
+    return nullptr;
+  }
+
+  void notify(const std::string& method, json params) {
+    server_.handle(json{{"jsonrpc", "2.0"}, {"method", method}, {"params", std::move(params)}}.dump());
+  }
+
+  // Sends raw text as one message body and returns what came back.
+  std::vector<json> raw(std::string_view body) {
+    const std::size_t before = sent.size();
+    server_.handle(body);
+    return {sent.begin() + static_cast<std::ptrdiff_t>(before), sent.end()};
+  }
+
+  void initialize(json options = nullptr) {
+    json params = {{"processId", nullptr}, {"rootUri", nullptr}, {"capabilities", json::object()}};
+    if (!options.is_null()) params["initializationOptions"] = std::move(options);
+    request("initialize", params);
+    notify("initialized", json::object());
+  }
+
+  void open(const std::string& uri, const std::string& text) {
+    notify("textDocument/didOpen",
+           {{"textDocument", {{"uri", uri}, {"languageId", "vorn"}, {"version", 1}, {"text", text}}}});
+  }
+
+  void change(const std::string& uri, const std::string& text) {
+    notify("textDocument/didChange", {{"textDocument", {{"uri", uri}, {"version", ++version_}}},
+                                      {"contentChanges", json::array({{{"text", text}}})}});
+  }
+
+  json hover(const std::string& uri, int line) {
+    return request("textDocument/hover",
+                   {{"textDocument", {{"uri", uri}}}, {"position", {{"line", line}, {"character", 0}}}});
+  }
+
+  // Reads what changed, as the server does once its input is idle.
+  void settle() { server_.analyse_pending(); }
+
+  // The diagnostics last published on `uri`; null when none were.
+  json diagnostics(const std::string& uri) const {
+    for (auto it = sent.rbegin(); it != sent.rend(); ++it) {
+      if ((*it).value("method", "") == "textDocument/publishDiagnostics" && (*it)["params"]["uri"] == uri)
+        return (*it)["params"]["diagnostics"];
+    }
+    return nullptr;
+  }
+
+  std::size_t publications(const std::string& uri) const {
+    std::size_t n = 0;
+    for (const json& m : sent) {
+      n += m.value("method", "") == "textDocument/publishDiagnostics" && m["params"]["uri"] == uri;
+    }
+    return n;
+  }
+
+  LanguageServer& server() { return server_; }
+
+  std::vector<json> sent;
+  std::vector<std::string> readings;
+  std::vector<LspSettings> settings;
+  std::vector<std::string> open_paths;
+
+ private:
+  LanguageServer server_;
+  int last_id_ = 0;
+  int version_ = 1;
+};
+
+TEST(LanguageServer, InitializeAnswersTheCapabilities) {
+  Editor e;
+  const json r = e.request("initialize", {{"capabilities", json::object()}});
+  EXPECT_EQ(r["result"]["capabilities"],
+            json::parse(R"({"textDocumentSync":{"openClose":true,"change":1,"save":{"includeText":false}},
+                            "hoverProvider":true})"));
+  EXPECT_EQ(r["result"]["serverInfo"]["name"], "vcost_mx");
+}
+
+TEST(LanguageServer, FaultsAppearChangeAndClearAsTheTextIsEdited) {
+  Editor e;
+  e.initialize();
+  e.open(kCase, "vcf\nBAD one\nfine\r\nBAD \xc3\xa9\xf0\x9f\x98\x80 two\r\n");
+  EXPECT_TRUE(e.server().has_pending());
+  EXPECT_TRUE(e.readings.empty()) << "read only once the input is idle";
+  e.settle();
+  // Whole lines, their ends counted in UTF-16 units: e-acute is one, the emoji two.
+  EXPECT_EQ(e.diagnostics(kCase), json::array({diagnostic(range(1, 0, 1, 7), "Bad line 2."),
+                                               diagnostic(range(3, 0, 3, 11), "Bad line 4.")}));
+  e.change(kCase, "vcf\nfine\nBAD");
+  e.settle();
+  EXPECT_EQ(e.diagnostics(kCase), json::array({diagnostic(range(2, 0, 2, 3), "Bad line 3.")}));
+  e.change(kCase, "vcf\nfine\n");
+  e.settle();
+  EXPECT_EQ(e.diagnostics(kCase), json::array()) << "a mended file gets an empty list";
+  EXPECT_EQ(e.readings.back(), "vcf\nfine\n");
+}
+
+TEST(LanguageServer, OnlyTheLatestTextIsRead) {
+  Editor e;
+  e.initialize();
+  e.open(kCase, "BAD 1");
+  for (int i = 0; i < 5; ++i) e.change(kCase, "vcf\nBAD " + std::to_string(i));
+  e.settle();
+  EXPECT_EQ(e.readings, std::vector<std::string>{"vcf\nBAD 4"});
+  EXPECT_EQ(e.publications(kCase), 1U);
+  EXPECT_FALSE(e.server().has_pending());
+}
+
+TEST(LanguageServer, FaultsInOtherFilesArePublishedOnTheirUris) {
+  Editor e;
+  e.initialize();
+  e.open(kCase, "vcf\nEXT obs.csv 3\nNOLINE\n");
+  e.settle();
+  // obs.csv is not open: the range runs to the start of the next line.
+  EXPECT_EQ(e.diagnostics(kObs), json::array({diagnostic(range(2, 0, 3, 0), "Bad entry in obs.csv.")}));
+  // A fault naming no line stands on the first line of the control file.
+  EXPECT_EQ(e.diagnostics(kCase), json::array({diagnostic(range(0, 0, 0, 3), "No line.")}));
+
+  // Opened, obs.csv is read from the editor's text, and the control file is read again.
+  e.open(kObs, "h\nx\nrow three\n");
+  e.settle();
+  EXPECT_EQ(e.readings.size(), 2U);
+  EXPECT_EQ(e.open_paths.size(), 2U) << "the reading sees both open texts";
+  EXPECT_EQ(e.diagnostics(kObs), json::array({diagnostic(range(2, 0, 2, 9), "Bad entry in obs.csv.")}));
+
+  e.change(kCase, "vcf\n");
+  e.settle();
+  EXPECT_EQ(e.diagnostics(kObs), json::array()) << "a file that no longer has faults gets an empty list";
+  EXPECT_EQ(e.diagnostics(kCase), json::array());
+}
+
+TEST(LanguageServer, AFileNamedByTwoControlFilesShowsTheFaultsOfBoth) {
+  Editor e;
+  e.initialize();
+  e.open(kCase, "EXT obs.csv 1");
+  e.open(kOther, "EXT obs.csv 2");
+  e.settle();
+  EXPECT_EQ(e.diagnostics(kObs).size(), 2U);
+  e.notify("textDocument/didClose", {{"textDocument", {{"uri", kOther}}}});
+  EXPECT_EQ(e.diagnostics(kObs), json::array({diagnostic(range(0, 0, 1, 0), "Bad entry in obs.csv.")}));
+  EXPECT_EQ(e.diagnostics(kOther), json::array()) << "a closed file's faults are taken away";
+  e.notify("textDocument/didClose", {{"textDocument", {{"uri", kCase}}}});
+  EXPECT_EQ(e.diagnostics(kObs), json::array());
+}
+
+TEST(LanguageServer, FaultsBeyondTheLastLineStandOnTheLastLine) {
+  Editor e;
+  e.initialize();
+  e.open(kCase, "EXT case.vrn 9\nx");
+  e.settle();
+  EXPECT_EQ(e.diagnostics(kCase), json::array({diagnostic(range(1, 0, 1, 1), "Bad entry in case.vrn.")}));
+}
+
+TEST(LanguageServer, HoverOnTheFirstLineOfAControlFile) {
+  Editor e;
+  e.initialize({{"vcost_mx", {{"runtime", 10}, {"agents", 8}, {"rate", 0.5}}}});
+  e.open(kCase, "vcf\nBAD\n");
+  // Asked before the input was idle: the latest text is read first.
+  const json h = e.hover(kCase, 0);
+  EXPECT_EQ(h["result"]["contents"],
+            json({{"kind", "markdown"}, {"value", "1 faults; runtime 10, agents 8, rate 0.5, itn_override -"}}));
+  EXPECT_EQ(h["result"]["range"], range(0, 0, 0, 3));
+  EXPECT_EQ(e.diagnostics(kCase).size(), 1U);
+  EXPECT_TRUE(e.hover(kCase, 1)["result"].is_null()) << "only the first line";
+  EXPECT_TRUE(e.hover(kObs, 0)["result"].is_null()) << "a document that is not open";
+  e.open(kObs, "x");
+  EXPECT_TRUE(e.hover(kObs, 0)["result"].is_null()) << "not a control file";
+  EXPECT_EQ(e.request("textDocument/hover", {{"position", {{"line", 0}}}})["error"]["code"], kInvalidParams);
+  EXPECT_EQ(e.request("textDocument/hover", json::array())["error"]["code"], kInvalidParams);
+}
+
+TEST(LanguageServer, SettingsFromInitializationAndConfiguration) {
+  Editor e;
+  e.initialize({{"runtime", 10}, {"agents", 8}});
+  e.open(kCase, "vcf");
+  e.settle();
+  ASSERT_EQ(e.settings.size(), 1U);
+  EXPECT_EQ(e.settings.back(), (LspSettings{10.0, 8, std::nullopt, std::nullopt}));
+  e.notify("workspace/didChangeConfiguration",
+           {{"settings", {{"vcost_mx", {{"runtime", 2.5}, {"agents", 4}, {"rate", 0}, {"itn_override", 3}}}}}});
+  e.settle();
+  ASSERT_EQ(e.settings.size(), 2U) << "a change of settings reads every control file again";
+  EXPECT_EQ(e.settings.back(), (LspSettings{2.5, 4, 0.0, 3}));
+  // The same settings again, or settings of other tools: nothing to read.
+  e.notify("workspace/didChangeConfiguration", {{"settings", {{"vcost_mx", {{"runtime", 2.5}, {"agents", 4}, {"rate", 0}, {"itn_override", 3}}}}}});
+  e.notify("workspace/didChangeConfiguration", {{"settings", {{"other", {{"x", 1}}}}}});
+  e.notify("workspace/didChangeConfiguration", {{"settings", nullptr}});
+  e.settle();
+  EXPECT_EQ(e.settings.size(), 2U);
+}
+
+TEST(LanguageServer, SettingsReadFromJson) {
+  const struct {
+    const char* json_text;
+    std::optional<LspSettings> settings;
+  } cases[] = {
+      {R"({"vcost_mx":{"runtime":10,"agents":8,"rate":0.5,"itn_override":2}})", LspSettings{10.0, 8, 0.5, 2}},
+      {R"({"runtime":"10","agents":"8","rate":"1e-1"})", LspSettings{10.0, 8, 0.1, std::nullopt}},
+      {R"({"vcost_mx":{"runtime":null,"agents":null,"path":""}})", LspSettings{}},
+      {R"({"vcost_mx":{"runtime":"ten","agents":8.5,"rate":[],"itn_override":1e12}})", LspSettings{}},
+      {R"({"vcost_mx":{"runtime":-1,"agents":0,"rate":-2}})", LspSettings{-1.0, 0, -2.0, std::nullopt}},
+      {R"({"agents":4.0})", LspSettings{std::nullopt, 4, std::nullopt, std::nullopt}},
+      {R"({"vcost_mx":5,"rate":1})", LspSettings{std::nullopt, std::nullopt, 1.0, std::nullopt}},
+      {R"({"other":1})", std::nullopt},
+      {R"([1,2])", std::nullopt},
+      {R"(null)", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(settings_from_json(json::parse(c.json_text)), c.settings) << c.json_text;
+  }
+}
+
+TEST(LanguageServer, BadMessagesAreAnsweredAndServingGoesOn) {
+  const struct {
+    const char* body;
+    json id;    // of the error response; nothing sent when discarded
+    int code;   // 0: nothing is sent back
+  } cases[] = {
+      {"{", nullptr, kParseError},
+      {"", nullptr, kParseError},
+      {"\xff\xfe{}", nullptr, kParseError},
+      {"[]", nullptr, kInvalidRequest},
+      {"[{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"shutdown\"}]", nullptr, kInvalidRequest},
+      {"42", nullptr, kInvalidRequest},
+      {R"({"jsonrpc":"2.0","id":{"a":1},"method":"shutdown"})", nullptr, kInvalidRequest},
+      {R"({"jsonrpc":"2.0","id":1.5,"method":"shutdown"})", nullptr, kInvalidRequest},
+      {R"({"jsonrpc":"1.0","id":7,"method":"shutdown"})", 7, kInvalidRequest},
+      {R"({"id":7,"method":"shutdown"})", 7, kInvalidRequest},
+      {R"({"jsonrpc":"2.0","id":8})", 8, kInvalidRequest},
+      {R"({"jsonrpc":"2.0","id":"x","method":42})", "x", kInvalidRequest},
+      {R"({"jsonrpc":"2.0","id":9,"method":"textDocument/definition","params":{}})", 9, kMethodNotFound},
+      {R"({"jsonrpc":"2.0","id":"s","method":"$/unknown"})", "s", kMethodNotFound},
+      {R"({"jsonrpc":"2.0","id":10,"method":"initialize"})", 10, kInvalidRequest},
+      {R"({"jsonrpc":"2.0","method":"$/cancelRequest","params":{"id":3}})", nullptr, 0},
+      {R"({"jsonrpc":"2.0","method":"$/setTrace","params":{"value":"off"}})", nullptr, 0},
+      {R"({"jsonrpc":"2.0","method":"unknown/notification"})", nullptr, 0},
+      {R"({"jsonrpc":"2.0","id":5,"result":{}})", nullptr, 0},
+      {R"({"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":{"uri":7}}})", nullptr, -1},
+      {R"({"jsonrpc":"2.0","method":"textDocument/didOpen","params":[1]})", nullptr, -1},
+      {R"({"jsonrpc":"2.0","method":"textDocument/didChange","params":{"textDocument":{"uri":"file:///nowhere.vrn"},
+          "contentChanges":[{"text":"BAD"}]}})", nullptr, -1},
+      {R"({"jsonrpc":"2.0","method":"textDocument/didChange","params":"x"})", nullptr, -1},
+      {R"({"jsonrpc":"2.0","method":"textDocument/didClose","params":{"textDocument":{"uri":"file:///nowhere.vrn"}}})",
+       nullptr, 0},
+      {R"({"jsonrpc":"2.0","method":"textDocument/didSave","params":{}})", nullptr, 0},
+  };
+  Editor e;
+  e.initialize();
+  e.open(kCase, "vcf\nBAD\n");
+  for (const auto& c : cases) {
+    const std::vector<json> back = e.raw(c.body);
+    if (c.code == 0) {
+      EXPECT_TRUE(back.empty()) << c.body;
+    } else if (c.code == -1) {
+      // Ignored, with a line in the editor's log.
+      ASSERT_EQ(back.size(), 1U) << c.body;
+      EXPECT_EQ(back[0]["method"], "window/logMessage") << c.body;
+    } else {
+      ASSERT_EQ(back.size(), 1U) << c.body;
+      EXPECT_EQ(back[0]["id"], c.id) << c.body;
+      EXPECT_EQ(back[0]["error"]["code"], c.code) << c.body;
+    }
+  }
+  // Still serving, with the document as it was.
+  EXPECT_EQ(e.hover(kCase, 0)["result"]["contents"]["value"].get<std::string>().substr(0, 8), "1 faults");
+}
+
+TEST(LanguageServer, EditsTheServerCannotApplyAndDocumentsItDoesNotRead) {
+  Editor e;
+  e.initialize();
+  e.open(kCase, "BAD");
+  e.settle();
+  // A change by range (the server asked for whole texts) is not applied.
+  e.notify("textDocument/didChange",
+           {{"textDocument", {{"uri", kCase}, {"version", 3}}},
+            {"contentChanges", json::array({{{"range", range(0, 0, 0, 3)}, {"text", "ok"}}})}});
+  e.notify("textDocument/didChange", {{"textDocument", {{"uri", kCase}}}, {"contentChanges", json::array()}});
+  e.settle();
+  EXPECT_EQ(e.readings, std::vector<std::string>{"BAD"});
+  // Not files, or not control files: kept, not read.
+  e.open("untitled:Untitled-1.vrn", "BAD");
+  e.open("git:/calib/case.vrn?%7B%7D", "BAD");
+  e.open(path_to_file_uri(kNativePathStyle == PathStyle::windows ? "c:/calib/notes.txt" : "/calib/notes.txt"), "BAD");
+  e.settle();
+  EXPECT_EQ(e.publications("untitled:Untitled-1.vrn"), 0U);
+  EXPECT_EQ(e.publications("git:/calib/case.vrn?%7B%7D"), 0U);
+  EXPECT_EQ(e.readings.size(), 2U) << "only the control file, read again because a file it may name opened";
+}
+
+TEST(LanguageServer, AFailedReadingLeavesTheDiagnosticsAsTheyWere) {
+  Editor e;
+  e.initialize();
+  e.open(kCase, "BAD");
+  e.settle();
+  const std::size_t before = e.publications(kCase);
+  e.change(kCase, "THROW");
+  const std::vector<json> back = e.raw("{\"jsonrpc\":\"2.0\",\"method\":\"initialized\"}");
+  EXPECT_TRUE(back.empty());
+  const std::size_t sent = e.sent.size();
+  e.settle();
+  ASSERT_EQ(e.sent.size(), sent + 1);
+  EXPECT_EQ(e.sent.back()["method"], "window/logMessage");
+  EXPECT_EQ(e.publications(kCase), before);
+  e.change(kCase, "fine");
+  e.settle();
+  EXPECT_EQ(e.diagnostics(kCase), json::array());
+}
+
+TEST(LanguageServer, NamesThatAreNotUtf8) {
+  // A file name escaped in the URI as bytes that are no UTF-8, and a message
+  // quoting such bytes from a file: kept as paths, sent with U+FFFD.
+  std::vector<std::string> paths;
+  std::vector<json> sent;
+  LanguageServer server(
+      [&paths](const DocumentInput& in) {
+        paths.push_back(in.path);
+        return DocumentAnalysis{{{"Unknown group \"h\xefk\".", 1, "obs\xff.csv"}}, "h\xefk"};
+      },
+      [&sent](std::string_view body) { sent.push_back(json::parse(body)); });
+  server.handle(R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{}})");
+  server.handle(R"({"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":
+      {"uri":"file:///calib/na%EFme.vrn","languageId":"vorn","version":1,"text":"vcf"}}})");
+  server.analyse_pending();
+  ASSERT_EQ(paths.size(), 1U);
+  EXPECT_EQ(paths[0], "/calib/na\xefme.vrn");
+  ASSERT_EQ(sent.size(), 3U);
+  EXPECT_EQ(sent[2]["params"]["uri"], "file:///calib/obs%FF.csv");
+  EXPECT_EQ(sent[2]["params"]["diagnostics"][0]["message"], "Unknown group \"h\xef\xbf\xbdk\".");
+  server.handle(R"({"jsonrpc":"2.0","id":2,"method":"textDocument/hover","params":{"textDocument":
+      {"uri":"file:///calib/na%EFme.vrn"},"position":{"line":0,"character":0}}})");
+  EXPECT_EQ(sent.back()["result"]["contents"]["value"], "h\xef\xbf\xbdk");
+}
+
+TEST(LanguageServer, LifecycleBeforeInitializeAndAfterShutdown) {
+  Editor e;
+  EXPECT_EQ(e.request("textDocument/hover", json::object())["error"]["code"], kServerNotInitialized);
+  EXPECT_EQ(e.request("shutdown", nullptr)["error"]["code"], kServerNotInitialized);
+  e.open(kCase, "BAD");  // dropped before initialize
+  e.initialize();
+  EXPECT_FALSE(e.server().has_pending());
+  EXPECT_EQ(e.request("initialize", json::object())["error"]["code"], kInvalidRequest);
+  EXPECT_EQ(e.server().exit_status(), 1) << "exit now would be without shutdown";
+  EXPECT_TRUE(e.request("shutdown", nullptr)["result"].is_null());
+  EXPECT_EQ(e.server().exit_status(), 0);
+  EXPECT_EQ(e.request("textDocument/hover", json::object())["error"]["code"], kInvalidRequest);
+  e.open(kCase, "BAD");  // dropped after shutdown
+  EXPECT_FALSE(e.server().has_pending());
+  EXPECT_FALSE(e.server().exit_requested());
+  e.notify("exit", nullptr);
+  EXPECT_TRUE(e.server().exit_requested());
+}
+
+}  // namespace
+}  // namespace vcost::lsp
