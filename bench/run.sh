@@ -122,6 +122,23 @@ echo "  scale $small -> $scale, regular file:   time x$ts, memory x$ms (linear i
 read -r tp _ _ < <(cd "$out" && measure "$bin" --agents 1:100000 regular 10 8 0.5)
 p=$(awk -v a="${wall[regular]}" -v b="$tp" 'BEGIN{printf "%.1f", 100 * (b - a) / a}')
 echo "  planning 1 to 100000 agents, regular:   +$p % of the time (target < 10) $(verdict "$p" 9.999)"
+# Every fault listed: no dearer than the plain run on a clean file, and a
+# file of the same size with every observation line at fault stops at the
+# 1000th fault, sooner than the clean file reads through.
+read -r ta _ _ < <(cd "$out" && measure "$bin" --all-faults regular 10 8 0.5)
+a=$(awk -v a="${wall[regular]}" -v b="$ta" 'BEGIN{printf "%.1f", 100 * (b - a) / a}')
+echo "  --all-faults, regular (clean):          +$a % of the time (target <= 10) $(verdict "$a" 10)"
+faulty="$out/regular_faulty_obs.vrn"
+if [ ! -f "$faulty" ] || [ "$out/regular.vrn" -nt "$faulty" ]; then
+  # The group of every observation line becomes one that does not exist.
+  awk '/^\* observation data/ {obs = 1; print; next} /^\*/ {obs = 0}
+       obs && NF >= 4 {$4 = "no_such_group"} {print}' "$out/regular.vrn" > "$faulty.tmp"
+  mv "$faulty.tmp" "$faulty"
+fi
+read -r tf _ _ < <(cd "$out" && measure "$bin" --all-faults regular_faulty_obs 10 8 0.5)
+listed=$( (cd "$out" && "$bin" --all-faults --json regular_faulty_obs 10 8 0.5) | grep -c '"line":' || true)
+echo "  --all-faults, every observation faulty: ${tf} s against ${wall[regular]} s clean, $((listed - 1)) faults listed" \
+  "(target: less time, 1000 listed) $(awk -v a="$tf" -v b="${wall[regular]}" -v n="$((listed - 1))" 'BEGIN{print (a < b && n == 1000 ? "ok" : "MISSED")}')"
 per_mb_regular=$(awk -v t="${wall[regular]}" -v b="${size[regular]}" 'BEGIN{print t / b}')
 for n in "${shapes[@]}"; do
   x=$(awk -v t="${wall[$n]}" -v b="${size[$n]}" -v t2="${wall[regular_as_$n]}" -v b2="${size[regular_as_$n]}" \
