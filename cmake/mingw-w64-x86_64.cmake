@@ -9,6 +9,9 @@ set(VCOST_MINGW_PREFIX x86_64-w64-mingw32)
 set(CMAKE_C_COMPILER ${VCOST_MINGW_PREFIX}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${VCOST_MINGW_PREFIX}-g++-posix)
 set(CMAKE_RC_COMPILER ${VCOST_MINGW_PREFIX}-windres)
+# The target's strip, which cpack runs on the packaged .exe (CPACK_STRIP_FILES):
+# named here rather than guessed from the compiler's name.
+find_program(CMAKE_STRIP ${VCOST_MINGW_PREFIX}-strip)
 
 set(CMAKE_FIND_ROOT_PATH /usr/${VCOST_MINGW_PREFIX})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

@@ -8,7 +8,7 @@ need=()
 command -v wine >/dev/null 2>&1 || need+=(wine)
 [ -x /usr/lib/wine/wine64 ] || need+=(wine64)
 ./scripts/apt_install.sh ${need[@]+"${need[@]}"}
-./scripts/build_windows.sh -DVCOST_WERROR=ON
+./scripts/build_windows.sh -DVCOST_WERROR=ON -DVCOST_BUILD_TESTS=ON
 
 # A Wine prefix of the build's own, made once; no window, no downloads.
 export WINEPREFIX="$PWD/build-win/wine"
@@ -22,7 +22,7 @@ export DISPLAY=
 # is repeated; a wrong output fails at once).
 wineserver -p >/dev/null 2>&1 || true
 wine build-win/vcost_mx.exe >/dev/null 2>&1 || true
-ctest --test-dir build-win --output-on-failure -j"$(nproc)" --repeat after-timeout:3
+ctest --test-dir build-win --output-on-failure -j"$(nproc)" --no-tests=error --repeat after-timeout:3
 
 # The zip as a user gets it: unpacked, the bundled example run from its
 # examples folder prints the report that the Linux build prints, with CR LF.
@@ -35,11 +35,18 @@ top=$(find "$unpacked" -mindepth 1 -maxdepth 1 -type d)
 for f in vcost_mx.exe README.md vcost_mx.txt examples/estimation.vrn; do
   [ -f "$top/$f" ] || { echo "the Windows zip lacks $f"; exit 1; }
 done
+# Its program is stripped (by cpack, with MinGW-w64's strip): no symbol
+# table, no debugging sections.
+x86_64-w64-mingw32-objdump -t -h "$top/vcost_mx.exe" > "$unpacked/headers"
+if ! grep -qx 'no symbols' "$unpacked/headers" || grep -q ' \.debug_' "$unpacked/headers"; then
+  echo "the Windows zip holds a program that is not stripped"
+  exit 1
+fi
 (cd "$top/examples" && wine ../vcost_mx.exe estimation 10 8 0.5) | sed 's/\r$//' > "$unpacked/report"
 if ! cmp -s "$unpacked/report" tests/cases/example_estimation/expected; then
   echo "the unpacked Windows zip does not print the example's report"
   diff "$unpacked/report" tests/cases/example_estimation/expected || true
   exit 1
 fi
-echo "Windows zip: unpacked and ran the bundled example"
+echo "Windows zip: unpacked, its program stripped, and ran the bundled example"
 wineserver -k >/dev/null 2>&1 || true  # leave no Wine process behind
