@@ -5,9 +5,14 @@
 #include <string>
 #include <vector>
 
+#include <iostream>
+
 #include "driver/run.h"
+#include "lsp/document_analysis.h"
+#include "lsp/server.h"
 #include "platform/arguments.h"
 #include "platform/standard_output.h"
+#include "platform/standard_streams.h"
 
 namespace {
 
@@ -70,6 +75,13 @@ class StandardOutputBuffer : public std::streambuf {
 int main(int argc, char** argv) {
   // Arguments arrive as UTF-8 on every system.
   const std::vector<std::string> args = vcost::platform::program_arguments(argc, argv);
+  // vcost_mx --lsp: a language server on standard input and output. Its
+  // exit status is the protocol's: 0 after shutdown, 1 otherwise.
+  if (args.size() == 2 && args[1] == "--lsp") {
+    vcost::platform::set_binary_standard_streams();
+    std::ios::sync_with_stdio(false);
+    return vcost::lsp::run_language_server(std::cin, std::cout, vcost::lsp::analyse_control_file);
+  }
   std::vector<const char*> argv_utf8;
   for (const std::string& a : args) argv_utf8.push_back(a.c_str());
   argv_utf8.push_back(nullptr);

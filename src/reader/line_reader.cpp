@@ -61,8 +61,8 @@ std::string FileAccess::resolve(const std::string& name) const {
 
 bool FileAccess::open(LineReader& in, const std::string& name) const {
   const std::string path = resolve(name);
-  if (const auto held = texts.find(path); held != texts.end()) {
-    in.open_text(held->second);
+  if (const auto held = held_text ? held_text(path) : std::nullopt) {
+    in.open_text(std::string(*held));
   } else if (!in.open(path)) {
     return false;
   }
@@ -72,12 +72,12 @@ bool FileAccess::open(LineReader& in, const std::string& name) const {
 
 bool FileAccess::is_directory(const std::string& name) const {
   const std::string path = resolve(name);
-  return !texts.contains(path) && platform::is_directory(path);
+  return !(held_text && held_text(path)) && platform::is_directory(path);
 }
 
 bool FileAccess::exists(const std::string& name) const {
   const std::string path = resolve(name);
-  return texts.contains(path) || platform::path_exists(path);
+  return (held_text && held_text(path)) || platform::path_exists(path);
 }
 
 const FileAccess& file_system() {

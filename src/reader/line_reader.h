@@ -9,7 +9,6 @@
 
 #include <functional>
 #include <initializer_list>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -80,11 +79,13 @@ class LineReader;
 
 // Where the reader finds the files it reads: the file system by default,
 // names taken as given. A front end that holds texts of its own (an
-// editor's unsaved documents) puts them in `texts`, by the names they are
-// resolved to, and may give the folder that relative names are read from.
+// editor's unsaved documents) gives them through `held_text`, by the names
+// they are resolved to, and may give the folder that relative names are
+// read from.
 struct FileAccess {
   std::string folder;  // empty: the working folder
-  std::map<std::string, std::string, std::less<>> texts;
+  // The text held for a resolved name, read instead of the file; none: the file.
+  std::function<std::optional<std::string_view>(const std::string& path)> held_text;
 
   // `name` as it is opened: relative names under `folder`.
   std::string resolve(const std::string& name) const;

@@ -52,6 +52,39 @@ TEST(LineReaderRaw, CountsEveryLine) {
   EXPECT_EQ(in.line_number(), 5) << "the read that finds the end counts too";
 }
 
+// The one rule for a line as read, shared by the line reader and the
+// two-thread scanner: the cut, the carriage return, then skipline.
+TEST(LineAsRead, CutCarriageReturnAndSkipline) {
+  struct Case {
+    const char* name;
+    std::string raw;
+    bool significant;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"plain", "  p1 log", true, "p1 log"},
+      {"carriage return dropped", "p1 log\r", true, "p1 log"},
+      {"only the last carriage return", "p1\r\r", true, "p1\r"},
+      {"2000 characters with a carriage return", std::string(1999, 'a') + "\r", true, std::string(1999, 'a')},
+      {"a carriage return past the cut stays cut off", std::string(2000, 'a') + "\r", true, std::string(2000, 'a')},
+      {"character 2000 a carriage return in a longer line", std::string(1999, 'a') + "\r" + "bc", true,
+       std::string(1999, 'a') + "\r"},
+      {"comment line", "# a comment\r", false, ""},
+      {"blank line with a carriage return", "   \r", false, ""},
+      {"trailing comment cut", "h1 1.0 1.0 heads # checked", true, "h1 1.0 1.0 heads"},
+  };
+  for (const Case& c : cases) {
+    std::string_view line;
+    EXPECT_EQ(significant_line(c.raw, line), c.significant) << c.name;
+    if (c.significant) EXPECT_EQ(std::string(line), c.line) << c.name;
+    // The line reader gives the same line before skipline, however the line arrives.
+    LineReader in;
+    in.open_text(c.raw + "\n");
+    ASSERT_EQ(in.read_raw(), LineReader::Raw::line) << c.name;
+    EXPECT_EQ(in.cline, std::string(line_as_read(c.raw))) << c.name;
+  }
+}
+
 TEST(LineReaderFile, LinesAcrossBufferBoundariesAndHugeLines) {
   std::string content;
   std::vector<std::string> want;

@@ -1,0 +1,99 @@
+#include "lsp/document_analysis.h"
+
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "driver/outcome.h"
+#include "lsp/uri.h"
+#include "text/numbers.h"
+
+namespace vcost::lsp {
+
+namespace {
+
+// The command line's rules for the editor's settings: a value out of range
+// counts as not given.
+CostInputs cost_inputs(const LspSettings& s, bool& all_given) {
+  CostInputs in;
+  const bool runtime = s.runtime && std::isfinite(*s.runtime) && *s.runtime > 0.0;
+  const bool agents = s.agents && *s.agents > 0;
+  const bool rate = s.rate && std::isfinite(*s.rate) && *s.rate >= 0.0;
+  in.runtime = runtime ? *s.runtime : 1.0;
+  in.agents = agents ? *s.agents : 1;
+  in.rate = rate ? *s.rate : 0.0;
+  in.itn_override = s.itn_override && *s.itn_override >= 0 ? *s.itn_override : -9999;
+  all_given = runtime && agents && rate;
+  return in;
+}
+
+std::string figure(const std::optional<long long>& v) { return v ? writint(*v) : std::string("na"); }
+
+std::string hover_of(const Outcome& o, bool costed) {
+  switch (o.kind) {
+    case OutcomeKind::report: {
+      const Report& r = o.report;
+      std::string md = "**vcost_mx estimate**\n\n";
+      md += "- Jacobian runs per iteration: " + writint(r.jacruns_before) + " before the switch to higher order "
+            "derivatives, " + figure(r.jacruns_after) + " after it\n";
+      md += "- Iterations costed: " + writint(r.itns_used) + " (NOPTMAX " + writint(r.itns_specified) + ")\n";
+      if (costed) {
+        md += "- Estimated cost without mx starter file: $" + r.cost_without_text + "\n";
+        md += "- Estimated cost with mx starter file: $" + r.cost_with_text + "\n";
+      } else {
+        md += "\nSet `vcost_mx.runtime`, `vcost_mx.agents` and `vcost_mx.rate` for the costs.\n";
+      }
+      return md;
+    }
+    case OutcomeKind::not_costed:
+      return "**vcost_mx**: " + o.failure.message;
+    case OutcomeKind::open_failure:
+    case OutcomeKind::control_file_error: {
+      const std::string n = writint(static_cast<long long>(o.faults.size()));
+      std::string md = "**vcost_mx**: " + n + (o.faults.size() == 1 ? " fault" : " faults");
+      if (o.faults_truncated) md += " (reading stopped there; the file may hold more)";
+      return md + ".";
+    }
+    case OutcomeKind::usage:
+      break;
+  }
+  return {};
+}
+
+}  // namespace
+
+DocumentAnalysis analyse_control_file(const DocumentInput& input) {
+  const std::size_t slash = input.path.find_last_of(kNativePathStyle == PathStyle::windows ? "/\\" : "/");
+  FileAccess files;
+  files.folder = slash == std::string::npos ? std::string() : input.path.substr(0, slash + 1);
+  const std::string name = slash == std::string::npos ? input.path : input.path.substr(slash + 1);
+  const std::string control_key = path_key(input.path);
+  files.held_text = [&](const std::string& path) -> std::optional<std::string_view> {
+    const std::string key = path_key(path);
+    if (key == control_key) return input.text;
+    if (const auto it = input.open_texts->find(key); it != input.open_texts->end()) return it->second;
+    return std::nullopt;
+  };
+
+  RunRequest request;
+  request.options.all_faults = true;
+  request.casename = name;
+  request.ctlfile = name;
+  bool costed = false;
+  request.inputs = cost_inputs(input.settings, costed);
+  request.files = &files;
+  const Outcome o = compute_outcome(request);
+
+  DocumentAnalysis result;
+  result.hover_markdown = hover_of(o, costed);
+  for (const FailureMessage& f : o.faults) {
+    DocumentFault fault{f.message, f.line, {}};
+    // A fault in another file (an observation data file, a schedule file)
+    // stands in that file; the server places it there.
+    if (f.path && path_key(*f.path) != control_key) fault.path = *f.path;
+    result.faults.push_back(std::move(fault));
+  }
+  return result;
+}
+
+}  // namespace vcost::lsp
