@@ -76,7 +76,9 @@ TEST(LineAsRead, CutCarriageReturnAndSkipline) {
   for (const Case& c : cases) {
     std::string_view line;
     EXPECT_EQ(significant_line(c.raw, line), c.significant) << c.name;
-    if (c.significant) EXPECT_EQ(std::string(line), c.line) << c.name;
+    if (c.significant) {
+      EXPECT_EQ(std::string(line), c.line) << c.name;
+    }
     // The line reader gives the same line before skipline, however the line arrives.
     LineReader in;
     in.open_text(c.raw + "\n");
