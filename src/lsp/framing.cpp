@@ -76,7 +76,10 @@ Frame read_frame(std::istream& in) {
   Frame frame;
   std::streambuf* sb = in.rdbuf();
   if (sb == nullptr) return frame;
-  std::optional<std::size_t> length;
+  // A plain flag and size rather than std::optional: GCC 12 at -O2 warns
+  // falsely that an engaged optional's value may be uninitialised.
+  bool has_length = false;
+  std::size_t length = 0;
   bool fields = false;      // a field of this header was read
   bool bad_length = false;  // a Content-Length field that is no size
   std::string line;
@@ -92,40 +95,39 @@ Frame read_frame(std::istream& in) {
       // Not a header field: the rest of an earlier body or noise. A header
       // may start inside it (a body not ended by a line feed).
       const std::size_t at = find_content_length(field);
+      has_length = false;
+      bad_length = false;
       if (at == std::string_view::npos) {
         fields = false;
-        length.reset();
-        bad_length = false;
         continue;
       }
       field.remove_prefix(at);
       colon = field.find(':');
-      length.reset();
-      bad_length = false;
     }
     fields = true;
     std::string_view name = trim(field.substr(0, colon));
     if (name.size() != kContentLength.size() || find_content_length(field) != 0) continue;  // other fields
     const std::optional<std::size_t> n = parse_length(field.substr(colon + 1));
-    if (!n || (length && *length != *n)) {
+    if (!n || (has_length && length != *n)) {
       bad_length = true;
     } else {
-      length = n;
+      has_length = true;
+      length = *n;
     }
   }
-  if (bad_length || !length) {
+  if (bad_length || !has_length) {
     frame.status = FrameStatus::malformed;
     frame.problem = bad_length ? "a Content-Length that is not a size" : "a header without Content-Length";
     return frame;
   }
-  if (*length > kMaxMessageBytes) {
+  if (length > kMaxMessageBytes) {
     // Not read: what follows is taken for junk up to the next header.
     frame.status = FrameStatus::malformed;
     frame.problem = "a Content-Length beyond " + std::to_string(kMaxMessageBytes) + " bytes";
     return frame;
   }
   // Grown as bytes arrive: a length the input does not hold allocates nothing.
-  std::size_t remaining = *length;
+  std::size_t remaining = length;
   while (remaining > 0) {
     const std::size_t chunk = std::min(remaining, frame.body.size() < kChunk ? kChunk : frame.body.size());
     const std::size_t old = frame.body.size();
