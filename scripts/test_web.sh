@@ -22,7 +22,7 @@ cmake --build build-native-web -j"$jobs"
 
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 gtest=/usr/src/googletest/googletest
-em++ -std=c++20 -O2 -fexceptions -Isrc/platform/web -Isrc -isystem build-web/host-include \
+em++ -std=c++20 -O2 -fwasm-exceptions -Isrc/platform/web -Isrc -isystem build-web/host-include \
   -I"$gtest/include" -I"$gtest" "$gtest/src/gtest-all.cc" "$gtest/src/gtest_main.cc" tests/text/numbers_test.cpp \
   build-web/libvcost_core.a -sALLOW_MEMORY_GROWTH=1 -o build-web/numbers_test.js
 # Node.js's fetch does not read files: the module loads its .wasm from disk without it.

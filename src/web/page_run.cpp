@@ -1,6 +1,7 @@
 #include "web/page_run.h"
 
-#include <sstream>
+#include <ostream>
+#include <streambuf>
 
 #include "driver/json_output.h"
 #include "driver/outcome.h"
@@ -8,16 +9,44 @@
 
 namespace vcost::web {
 
+namespace {
+
+// A stream into a string that grows it by appending: a string stream's
+// buffer is zero-filled to its whole capacity each time it grows, which
+// costs as much as the writing itself on a planning table of many rows.
+class AppendBuffer : public std::streambuf {
+ public:
+  explicit AppendBuffer(std::string& out) : out_(out) {}
+
+ protected:
+  int_type overflow(int_type ch) override {
+    if (!traits_type::eq_int_type(ch, traits_type::eof())) out_.push_back(traits_type::to_char_type(ch));
+    return traits_type::not_eof(ch);
+  }
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    out_.append(s, static_cast<std::size_t>(n));
+    return n;
+  }
+
+ private:
+  std::string& out_;
+};
+
+}  // namespace
+
 PageRun run_for_page(const std::vector<std::string>& args) {
   std::vector<const char*> argv{"vcost_mx"};
   for (const std::string& a : args) argv.push_back(a.c_str());
   argv.push_back(nullptr);
   const Outcome outcome = compute_outcome(static_cast<int>(args.size() + 1), argv.data());
-  std::ostringstream text;
+  PageRun run;
+  AppendBuffer text_buffer(run.text);
+  std::ostream text(&text_buffer);
   write_text(outcome, text);
-  std::ostringstream json;
+  AppendBuffer json_buffer(run.json);
+  std::ostream json(&json_buffer);
   write_json(outcome, json);
-  return PageRun{std::move(text).str(), std::move(json).str()};
+  return run;
 }
 
 }  // namespace vcost::web

@@ -75,12 +75,15 @@ export function runArgs(mod, args) {
     for (const p of pointers) mod._free(p);
     mod._free(argv);
   }
-  // Copies: the module's memory may grow (and move) on the next run.
-  const read = (at, size) => mod.HEAPU8.slice(at, at + size);
-  const textBytes = read(mod._vcost_page_text(), mod._vcost_page_text_size());
-  const jsonBytes = read(mod._vcost_page_json(), mod._vcost_page_json_size());
+  // The text's bytes are copied (the module's memory may grow and move on
+  // the next run); the JSON object, which may be tens of megabytes, is
+  // decoded from the module's memory directly.
+  const textAt = mod._vcost_page_text();
+  const textBytes = mod.HEAPU8.slice(textAt, textAt + mod._vcost_page_text_size());
+  const jsonAt = mod._vcost_page_json();
   const decoder = new TextDecoder('utf-8');
-  return { textBytes, text: decoder.decode(textBytes), json: decoder.decode(jsonBytes) };
+  const json = decoder.decode(mod.HEAPU8.subarray(jsonAt, jsonAt + mod._vcost_page_json_size()));
+  return { textBytes, text: decoder.decode(textBytes), json };
 }
 
 // writeFiles, then runArgs.
