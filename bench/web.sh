@@ -59,7 +59,7 @@ native_best() {  # folder case
   echo "$best $best_cpu"
 }
 
-specs=()
+entries=()
 declare -A native_ms native_cpu size
 for c in "${cases[@]}"; do
   read -r name dir files <<<"$c"
@@ -69,12 +69,12 @@ for c in "${cases[@]}"; do
   list=""
   IFS=, read -ra fs <<<"$files"
   for f in "${fs[@]}"; do list+="${list:+,}$dir/$f"; done
-  specs+=("$name=$list")
+  entries+=("$name=$list")
 done
 
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
 printf '%-16s %10s %10s %10s %12s %13s %6s %7s %8s\n' file bytes native_ms native_cpu page_run_ms page_shown_ms run_x shown_x files_ms
-node web/bench.mjs build-web/site "$runs" 10 8 0.5 1 40 "${specs[@]}" | while read -r name run shown files; do
+node web/bench.mjs build-web/site "$runs" 10 8 0.5 1 40 "${entries[@]}" | while read -r name run shown files; do
   n=${native_ms[$name]}
   printf '%-16s %10s %10s %10s %12s %13s %6s %7s %8s\n' "$name" "${size[$name]}" "$n" "${native_cpu[$name]}" "$run" "$shown" \
     "$(awk -v a="$run" -v b="$n" 'BEGIN{printf "%.2f", a / b}')" \

@@ -11,7 +11,7 @@ import net from 'node:net';
 import path from 'node:path';
 import { chromium } from 'playwright-core';
 
-const [siteDir, runsText, runtime, agents, rate, from, to, ...specs] = process.argv.slice(2);
+const [siteDir, runsText, runtime, agents, rate, from, to, ...entries] = process.argv.slice(2);
 const runs = Number(runsText);
 
 async function freePort() {
@@ -43,8 +43,8 @@ try {
   await page.goto(url);
   const lastId = () => page.evaluate(() => (window.vcostLastRun ? window.vcostLastRun.id : 0));
   const waitRun = (n) => page.waitForFunction((k) => window.vcostLastRun && window.vcostLastRun.id > k, n, { timeout: 300000 });
-  for (const spec of specs) {
-    const [name, list] = spec.split('=');
+  for (const entry of entries) {
+    const [name, list] = entry.split('=');
     const files = list.split(',').map((f) => path.resolve(f));
     if (await page.isVisible('#clear-files')) await page.click('#clear-files');
     await page.getByLabel('Run time', { exact: true }).fill(runtime);
