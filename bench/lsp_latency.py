@@ -1,19 +1,47 @@
 #!/usr/bin/env python3
-"""Latency of a language server: from a change of a control file's text to its diagnostics.
+"""Latency of vcost_mx's language server: from a change of a control file's text to its diagnostics.
 
-Usage: bench/lsp_latency.py [--runs N] [--baseline "COMMAND {folder} {name}"] FILE.vrn... -- SERVER [ARG...]
+Usage: bench/lsp_latency.py [--runs N] [--burst N] [--target MS] [--baseline "COMMAND {name}"]
+                            FILE.vrn... -- SERVER [ARG...]
 
-For each control file the server is started, the file opened, and then, N
-times, its text changed (a different trailing comment line each time, so every
-text is new) and the time taken until the diagnostics of that change are
-published. With --baseline, the command (with {folder} and {name}, the file's
-folder and its name without .vrn, filled in; run in the file's folder) is timed
-N times too, so that the overhead of the server over a run of the tool on the
-same text shows. Prints, per file, its size and the best and median times.
+  e.g. python3 bench/lsp_latency.py --runs 15 examples/*.vrn bench/out/lsp1.vrn \\
+           bench/out/lsp20.vrn -- build-bench/vcost_mx --lsp
+
+For each control file the server is started (settings runtime 10, agents 8,
+rate 0.5) and the file opened. Then, N times in turn:
+
+  - the tool is run once on the file, as the server reads it: by default
+    `SERVER[0] --all-faults {name} 10 8 0.5` in the file's folder (every
+    fault listed); --baseline gives another command, {name} being the file's
+    name without .vrn and {folder} its folder. Wall time of the process,
+    start included, and its CPU time (user + system);
+  - the file's text is changed in the server (the whole text, as the server
+    synchronises, plus a comment line that differs each time, so every text
+    is new) and the time taken from sending the didChange to receiving the
+    publishDiagnostics of that document is measured. The message is encoded
+    before the clock starts; sending it (through the pipe), the server's
+    decoding of it, its reading and the diagnostics' way back are counted.
+
+The two are interleaved so that both see the same load. Then a burst of
+--burst changes (default 10) is sent twice: back to back, and one every
+quarter of the median change time, so that newer texts also arrive while an
+older one is being read. Each text has a fault on a line of its own (the
+first parameter's transformation made illegal, after a number of comment
+lines that tells the texts apart); every publishDiagnostics that follows is
+matched to its text, and the check passes when each publication is of a
+newer text than the one before it and the last is of the last text (then
+nothing more comes for three times the slowest change, at least a second).
+The tool's runs read the file as saved: the server's texts are that plus
+one comment line.
+
+Prints, per file, its size, the tool's best and median times, the server's,
+the server's median less the tool's median against the target (--target,
+default 5 ms), and the burst's result. Exits 1 when a burst check fails.
 """
 import json
 import os
 import shlex
+import shutil
 import statistics
 import subprocess
 import sys
@@ -21,12 +49,13 @@ import threading
 import time
 import queue
 
+SETTINGS = {"runtime": 10, "agents": 8, "rate": 0.5}
+
 
 class Server:
     def __init__(self, command):
         self.proc = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE)
         self.messages = queue.Queue()
-        self.next_id = 0
         threading.Thread(target=self._read, daemon=True).start()
 
     def _read(self):
@@ -40,97 +69,234 @@ class Server:
                     return
                 line = line.strip()
                 if not line:
+                    if length is None:
+                        continue
                     break
                 name, _, value = line.partition(b":")
                 if name.strip().lower() == b"content-length":
                     length = int(value)
-            self.messages.put(json.loads(out.read(length)))
+            body = out.read(length)
+            self.messages.put((time.perf_counter(), json.loads(body)))
+
+    @staticmethod
+    def frame(message):
+        body = json.dumps(message).encode("utf-8")
+        return b"Content-Length: %d\r\n\r\n" % len(body) + body
+
+    def write(self, data):
+        self.proc.stdin.write(data)
+        self.proc.stdin.flush()
 
     def send(self, message):
-        body = json.dumps(message).encode("utf-8")
-        self.proc.stdin.write(b"Content-Length: %d\r\n\r\n" % len(body) + body)
-        self.proc.stdin.flush()
+        self.write(self.frame(message))
+
+    def get(self, timeout):
+        """The next message and the time it was read, or None after `timeout` seconds."""
+        try:
+            item = self.messages.get(timeout=max(timeout, 0.001))
+        except queue.Empty:
+            return None
+        if item is None:
+            raise SystemExit("the server ended")
+        return item
 
     def wait(self, predicate, timeout=600):
         deadline = time.monotonic() + timeout
         while True:
-            m = self.messages.get(timeout=max(deadline - time.monotonic(), 0.01))
-            if m is None:
-                raise SystemExit("the server ended")
-            if predicate(m):
-                return m
+            item = self.get(deadline - time.monotonic())
+            if item is None:
+                raise SystemExit("no answer from the server within %d s" % timeout)
+            if predicate(item[1]):
+                return item
+
+    def close(self):
+        self.send({"jsonrpc": "2.0", "id": 2, "method": "shutdown", "params": None})
+        self.wait(lambda m: m.get("id") == 2)
+        self.send({"jsonrpc": "2.0", "method": "exit", "params": None})
+        self.proc.stdin.close()
+        self.proc.wait(timeout=60)
 
 
 def is_diagnostics(uri):
     return lambda m: m.get("method") == "textDocument/publishDiagnostics" and m["params"]["uri"] == uri
 
 
-def measure(path, server_command, runs):
-    uri = "file://" + os.path.abspath(path)
-    text = open(path, encoding="utf-8", errors="surrogateescape").read()
+def change(uri, version, text):
+    return {"jsonrpc": "2.0", "method": "textDocument/didChange",
+            "params": {"textDocument": {"uri": uri, "version": version}, "contentChanges": [{"text": text}]}}
+
+
+def run_tool(command, folder):
+    """Wall and CPU (user + system) seconds of one run of the tool."""
+    start = time.perf_counter()
+    p = subprocess.Popen(command, cwd=folder, stdout=subprocess.DEVNULL)
+    _, status, usage = os.wait4(p.pid, 0)
+    wall = time.perf_counter() - start
+    p.returncode = os.waitstatus_to_exitcode(status)
+    if p.returncode != 0:
+        raise SystemExit("%s ended with status %d" % (shlex.join(command), p.returncode))
+    return wall, usage.ru_utime + usage.ru_stime
+
+
+def burst_texts(text, count):
+    """`count` texts, each with the first parameter's transformation made
+    illegal, after i comment lines: the i-th text's fault stands on a line of
+    its own. Returns the texts and, for each, the line (from 0) of its fault;
+    None when the text has no parameter data."""
+    lines = text.splitlines(keepends=True)
+    header = next((k for k, l in enumerate(lines) if l.strip().lower() == "* parameter data"), None)
+    if header is None or header + 1 >= len(lines) or len(lines[header + 1].split()) < 2:
+        return None
+    fields = lines[header + 1].split()
+    fields[1] = "illegal_transformation"
+    bad = " ".join(fields) + "\n"
+    texts, fault_lines = [], []
+    for i in range(count):
+        texts.append("".join(lines[:1]) + "# burst\n" * i + "".join(lines[1:header + 1]) + bad +
+                     "".join(lines[header + 2:]))
+        fault_lines.append(header + 1 + i)
+    return texts, fault_lines
+
+
+def measure(path, server_command, tool_command, runs, burst):
+    path = os.path.abspath(path)
+    folder = os.path.dirname(path)
+    uri = "file://" + path
+    with open(path, encoding="utf-8", errors="surrogateescape") as f:
+        text = f.read()
     s = Server(server_command)
-    s.send({"jsonrpc": "2.0", "id": 1, "method": "initialize", "params": {"capabilities": {},
-            "initializationOptions": {"vcost_mx": {"runtime": 10, "agents": 8, "rate": 0.5}}}})
+    s.send({"jsonrpc": "2.0", "id": 1, "method": "initialize",
+            "params": {"processId": os.getpid(), "rootUri": None, "capabilities": {},
+                       "initializationOptions": {"vcost_mx": SETTINGS}}})
     s.wait(lambda m: m.get("id") == 1)
     s.send({"jsonrpc": "2.0", "method": "initialized", "params": {}})
     s.send({"jsonrpc": "2.0", "method": "textDocument/didOpen",
             "params": {"textDocument": {"uri": uri, "languageId": "vorn", "version": 1, "text": text}}})
-    s.wait(is_diagnostics(uri))
-    times = []
+    _, opened = s.wait(is_diagnostics(uri))
+    faults = len(opened["params"]["diagnostics"])
+
+    tool_wall, tool_cpu, server = [], [], []
     version = 1
     for i in range(runs):
+        if tool_command:
+            wall, cpu = run_tool(tool_command, folder)
+            tool_wall.append(wall)
+            tool_cpu.append(cpu)
         version += 1
-        changed = text + "# change %d\n" % i
+        data = Server.frame(change(uri, version, text + "# change %d\n" % i))
         start = time.perf_counter()
-        s.send({"jsonrpc": "2.0", "method": "textDocument/didChange",
-                "params": {"textDocument": {"uri": uri, "version": version}, "contentChanges": [{"text": changed}]}})
-        s.wait(is_diagnostics(uri))
-        times.append(time.perf_counter() - start)
-    s.send({"jsonrpc": "2.0", "id": 2, "method": "shutdown", "params": None})
-    s.wait(lambda m: m.get("id") == 2)
-    s.send({"jsonrpc": "2.0", "method": "exit", "params": None})
-    s.proc.wait(timeout=60)
-    return times
+        s.write(data)
+        received, m = s.wait(is_diagnostics(uri))
+        server.append(received - start)
+        if len(m["params"]["diagnostics"]) != faults:
+            raise SystemExit("%s: %d diagnostics after a change of a comment, %d before"
+                             % (path, len(m["params"]["diagnostics"]), faults))
+
+    verdicts = []
+    made = burst_texts(text, burst) if burst > 0 else None
+    if made:
+        # Back to back, then one every quarter of the median change, so that
+        # texts also arrive while an older one is being read.
+        for gap in (0.0, statistics.median(server) / 4):
+            verdict, version = check_burst(s, uri, version, made, gap, max(server))
+            verdicts.append(verdict)
+    s.close()
+    return tool_wall, tool_cpu, server, faults, "; ".join(verdicts) or "-"
 
 
-def baseline(path, template, runs):
-    folder = os.path.dirname(os.path.abspath(path))
-    name = os.path.basename(path)[:-4]
-    command = [a.replace("{folder}", folder).replace("{name}", name) for a in shlex.split(template)]
-    times = []
-    for _ in range(runs):
-        start = time.perf_counter()
-        subprocess.run(command, cwd=folder, stdout=subprocess.DEVNULL, check=False)
-        times.append(time.perf_counter() - start)
-    return times
+def check_burst(s, uri, version, made, gap, slowest):
+    """Sends the burst's texts `gap` seconds apart and matches every
+    publication that follows to its text. Returns a verdict and the last
+    version sent."""
+    texts, fault_lines = made
+    frames = []
+    for t in texts:
+        version += 1
+        frames.append(Server.frame(change(uri, version, t)))
+    for k, data in enumerate(frames):
+        if k and gap:
+            time.sleep(gap)
+        s.write(data)
+    # Every publication until the last text's, then a quiet spell as long
+    # as three of the slowest change above (and at least a second) for a late one.
+    quiet = max(1.0, 3 * slowest)
+    published = []
+    seen_last = False
+    while True:
+        item = s.get(quiet if seen_last else 600)
+        if item is None:
+            if seen_last:
+                break
+            raise SystemExit("%s: no diagnostics for the burst's last text" % uri)
+        m = item[1]
+        if not is_diagnostics(uri)(m):
+            continue
+        lines = {d["range"]["start"]["line"] for d in m["params"]["diagnostics"]}
+        # A fault the illegal entry leads to stands after it: the text is
+        # the one whose own fault line is the first matched.
+        matched = [k for k, line in enumerate(fault_lines) if line in lines]
+        published.append(matched[0] if matched else None)
+        seen_last = seen_last or matched[:1] == [len(texts) - 1]
+    ordered = all(a is not None and b is not None and a < b for a, b in zip(published, published[1:]))
+    ok = None not in published and ordered and published[-1] == len(texts) - 1
+    how = "%.1f ms apart" % (gap * 1e3) if gap else "back to back"
+    if not ok:
+        return "FAILED (%s): texts published in the order %s" % (how, published), version
+    return "ok (%s): %d of %d read" % (how, len(published), len(texts)), version
 
 
 def main(argv):
     args = argv[1:]
-    runs = 10
+    runs, burst, target = 10, 10, 5.0
     template = None
     while args and args[0].startswith("--") and args[0] != "--":
-        if args[0] == "--runs":
-            runs = int(args[1])
-        elif args[0] == "--baseline":
-            template = args[1]
+        if args[0] in ("--runs", "--burst", "--target", "--baseline") and len(args) > 1:
+            if args[0] == "--runs":
+                runs = int(args[1])
+            elif args[0] == "--burst":
+                burst = int(args[1])
+            elif args[0] == "--target":
+                target = float(args[1])
+            else:
+                template = args[1]
         else:
             print(__doc__, file=sys.stderr)
             return 2
         args = args[2:]
-    if "--" not in args:
+    if "--" not in args or runs < 1:
         print(__doc__, file=sys.stderr)
         return 2
     files = args[:args.index("--")]
     server = args[args.index("--") + 1:]
-    print("%-40s %10s %12s %12s %12s %12s" % ("file", "MB", "best ms", "median ms", "tool best", "tool median"))
+    if not files or not server:
+        print(__doc__, file=sys.stderr)
+        return 2
+    if template is None:
+        tool = os.path.abspath(server[0]) if os.sep in server[0] else shutil.which(server[0]) or server[0]
+        template = "%s --all-faults {name} %g %d %g" % (
+            shlex.quote(tool), SETTINGS["runtime"], SETTINGS["agents"], SETTINGS["rate"])
+
+    print("load average: %.2f %.2f %.2f; %d changes per file (median), interleaved with as many runs of the tool"
+          % (os.getloadavg() + (runs,)))
+    print("%-22s %9s %6s | %-23s %-14s | %-15s | %10s %-7s | %s" % (
+        "file", "KB", "faults", "tool wall best/median", "tool CPU med", "server best/med", "difference", "target",
+        "burst"))
+    failed = False
     for f in files:
-        t = measure(f, server, runs)
-        b = baseline(f, template, runs) if template else None
-        print("%-40s %10.2f %12.1f %12.1f %12s %12s" % (
-            os.path.basename(f), os.path.getsize(f) / 1e6, min(t) * 1e3, statistics.median(t) * 1e3,
-            "%.1f" % (min(b) * 1e3) if b else "-", "%.1f" % (statistics.median(b) * 1e3) if b else "-"))
-    return 0
+        name = os.path.basename(f)[:-4] if f.endswith(".vrn") else os.path.basename(f)
+        folder = os.path.dirname(os.path.abspath(f))
+        command = [a.replace("{folder}", folder).replace("{name}", name) for a in shlex.split(template)]
+        tw, tc, sv, faults, verdict = measure(f, server, command, runs, burst)
+        ms = lambda v: v * 1e3
+        diff = ms(statistics.median(sv)) - ms(statistics.median(tw))
+        print("%-22s %9.1f %6d | %9.1f / %9.1f ms %9.1f ms | %6.1f / %6.1f | %7.1f ms %-7s | %s" % (
+            os.path.basename(f), os.path.getsize(f) / 1e3, faults, ms(min(tw)), ms(statistics.median(tw)),
+            ms(statistics.median(tc)), ms(min(sv)), ms(statistics.median(sv)), diff,
+            "ok" if diff <= target else "MISSED", verdict))
+        sys.stdout.flush()
+        failed = failed or "FAILED" in verdict
+    print("load average after: %.2f %.2f %.2f" % os.getloadavg())
+    return 1 if failed else 0
 
 
 if __name__ == "__main__":
