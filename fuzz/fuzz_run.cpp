@@ -351,10 +351,12 @@ void check_all_faults(const std::vector<std::string>& args, const vcost::Outcome
   if (!faulty) return;
   check(same_fault(all.faults.front(), o.failure) && same_fault(all.failure, o.failure),
         "--all-faults: the first fault is not the default run's");
+  // Faults that name a line of the same file stand in increasing order of
+  // lines, none twice; a message that names no line (a group's target, say)
+  // may stand for several lines alike.
   for (std::size_t i = 1; i < all.faults.size(); ++i) {
     const vcost::FailureMessage& a = all.faults[i - 1];
     const vcost::FailureMessage& b = all.faults[i];
-    check(!same_fault(a, b), "--all-faults: a fault listed twice");
     if (a.line && b.line && a.file == b.file) check(*a.line < *b.line, "--all-faults: faults out of file order");
   }
   if (all.faults.size() == 1 && !all.faults_truncated) {
