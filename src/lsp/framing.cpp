@@ -11,6 +11,9 @@ namespace {
 // Header lines longer than this are cut: no field of the protocol comes near.
 constexpr std::size_t kMaxHeaderLine = 64 * 1024;
 constexpr std::size_t kChunk = 64 * 1024;
+// The most reserved for a body before its bytes arrive: more than any
+// control file an editor holds.
+constexpr std::size_t kReservedBytes = std::size_t{64} << 20;
 constexpr std::string_view kContentLength = "content-length";
 
 enum class LineRead { line, end };
@@ -126,16 +129,19 @@ Frame read_frame(std::istream& in) {
     frame.problem = "a Content-Length beyond " + std::to_string(kMaxMessageBytes) + " bytes";
     return frame;
   }
-  // Grown as bytes arrive: a length the input does not hold allocates nothing.
+  // The announced length is reserved at once (up to kReservedBytes; beyond
+  // that the body grows as bytes arrive) and filled chunk by chunk, so that a
+  // large body is neither copied as it grows nor zero-filled ahead of its
+  // bytes, and a length the input does not hold allocates no more than a
+  // reservation the input never touches.
+  frame.body.reserve(std::min(length, kReservedBytes));
   std::size_t remaining = length;
   while (remaining > 0) {
-    const std::size_t chunk = std::min(remaining, frame.body.size() < kChunk ? kChunk : frame.body.size());
+    const std::size_t chunk = std::min(remaining, kChunk);
     const std::size_t old = frame.body.size();
     frame.body.resize(old + chunk);
     const std::streamsize got = sb->sgetn(frame.body.data() + old, static_cast<std::streamsize>(chunk));
-    const std::size_t got_bytes = got > 0 ? static_cast<std::size_t>(got) : 0;
-    frame.body.resize(old + got_bytes);
-    if (got_bytes < chunk) {
+    if (got < 0 || static_cast<std::size_t>(got) < chunk) {
       frame.body.clear();
       return frame;  // the stream ended inside the body
     }

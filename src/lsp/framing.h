@@ -32,8 +32,9 @@ struct Frame {
 // Reads the next message. Tolerates LF for CR LF, blank lines between
 // messages, header fields in any letter case and fields it does not know;
 // junk before a header is skipped up to the next "Content-Length:". The body
-// is read as it arrives, so a length larger than the input costs no memory
-// beyond the input.
+// is read into a buffer reserved for its announced length (at most 64 MiB
+// ahead of its bytes), so a length larger than the input costs no memory
+// beyond the input and an untouched reservation.
 Frame read_frame(std::istream& in);
 
 // Writes one message with its header and flushes the stream.

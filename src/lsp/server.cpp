@@ -29,6 +29,312 @@ constexpr int kLogWarning = 2;
 // encoding) is sent with U+FFFD for each bad byte, never refused.
 std::string dump(const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
 
+// A message body read as one JSON value, accepting and rejecting exactly what
+// json::parse(body, nullptr, false) does (a leading UTF-8 byte order mark,
+// whitespace around the value, strings of valid UTF-8 with no control
+// character, \u escapes with their surrogates paired; numbers are handed to
+// json::parse itself), but taking a string's plain bytes in runs rather than
+// one at a time: a didChange holds the whole text of a file that may be
+// megabytes long. Nesting is followed on a stack of its own, not by
+// recursion, so no depth of brackets exhausts the call stack. A body that is
+// not one JSON value gives a discarded value.
+class MessageReader {
+ public:
+  explicit MessageReader(std::string_view text) : s_(text) {}
+
+  json read() {
+    json root;
+    if (!skip_bom()) return json(json::value_t::discarded);
+    std::vector<json*> open;  // the containers not yet closed, outermost first
+    json* slot = &root;       // where the next value goes
+    std::string key;
+    for (;;) {
+      if (!value(*slot)) return json(json::value_t::discarded);
+      if (opened_) {
+        // A container just opened: its first member or element, or its end.
+        opened_ = false;
+        skip_blanks();
+        if (at(slot->is_object() ? '}' : ']')) {
+          ++i_;
+        } else {
+          open.push_back(slot);
+          if (slot->is_object()) {
+            if (!member_key(key)) return json(json::value_t::discarded);
+            slot = &(*slot)[key];
+          } else {
+            slot->push_back(nullptr);
+            slot = &slot->back();
+          }
+          continue;
+        }
+      }
+      // After a value: the next member or element, or the ends of containers.
+      bool next = false;
+      while (!next) {
+        skip_blanks();
+        if (open.empty()) return i_ == s_.size() ? std::move(root) : json(json::value_t::discarded);
+        json& container = *open.back();
+        if (at(',')) {
+          ++i_;
+          if (container.is_object()) {
+            if (!member_key(key)) return json(json::value_t::discarded);
+            slot = &container[key];
+          } else {
+            container.push_back(nullptr);
+            slot = &container.back();
+          }
+          next = true;
+        } else if (at(container.is_object() ? '}' : ']')) {
+          ++i_;
+          open.pop_back();
+        } else {
+          return json(json::value_t::discarded);
+        }
+      }
+    }
+  }
+
+ private:
+  bool at(char c) const { return i_ < s_.size() && s_[i_] == c; }
+  unsigned char byte(std::size_t at) const { return static_cast<unsigned char>(s_[at]); }
+
+  bool skip_bom() {
+    if (s_.empty() || byte(0) != 0xEF) return true;
+    if (s_.size() < 3 || byte(1) != 0xBB || byte(2) != 0xBF) return false;
+    i_ = 3;
+    return true;
+  }
+
+  void skip_blanks() {
+    while (i_ < s_.size() && (s_[i_] == ' ' || s_[i_] == '\t' || s_[i_] == '\n' || s_[i_] == '\r')) ++i_;
+  }
+
+  // One value into `out`; a container is left empty and open (opened_ set).
+  bool value(json& out) {
+    skip_blanks();
+    if (i_ == s_.size()) return false;
+    const char c = s_[i_];
+    switch (c) {
+      case '{':
+        ++i_;
+        out = json::object();
+        opened_ = true;
+        return true;
+      case '[':
+        ++i_;
+        out = json::array();
+        opened_ = true;
+        return true;
+      case '"': {
+        std::string text;
+        if (!read_string(text)) return false;
+        out = std::move(text);
+        return true;
+      }
+      case 't':
+        return literal("true", out, json(true));
+      case 'f':
+        return literal("false", out, json(false));
+      case 'n':
+        return literal("null", out, json(nullptr));
+      default:
+        return number(out);
+    }
+  }
+
+  bool literal(std::string_view word, json& out, json v) {
+    if (s_.substr(i_, word.size()) != word) return false;
+    i_ += word.size();
+    out = std::move(v);
+    return true;
+  }
+
+  bool digits() {
+    const std::size_t from = i_;
+    while (i_ < s_.size() && s_[i_] >= '0' && s_[i_] <= '9') ++i_;
+    return i_ > from;
+  }
+
+  // The number's text as the grammar takes it, its value as json::parse
+  // gives it (integer or not, and a number beyond a double refused).
+  bool number(json& out) {
+    const std::size_t from = i_;
+    if (at('-')) ++i_;
+    if (at('0')) {
+      ++i_;
+    } else if (!digits()) {
+      return false;
+    }
+    if (at('.')) {
+      ++i_;
+      if (!digits()) return false;
+    }
+    if (at('e') || at('E')) {
+      ++i_;
+      if (at('+') || at('-')) ++i_;
+      if (!digits()) return false;
+    }
+    json v = json::parse(s_.substr(from, i_ - from), nullptr, false);
+    if (v.is_discarded()) return false;
+    out = std::move(v);
+    return true;
+  }
+
+  bool member_key(std::string& key) {
+    skip_blanks();
+    if (!at('"') || !read_string(key)) return false;
+    skip_blanks();
+    if (!at(':')) return false;
+    ++i_;
+    return true;
+  }
+
+  static int hex(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  }
+
+  // Four hex digits after "\u"; -1 when they are not.
+  int code_unit() {
+    if (s_.size() - i_ < 4) return -1;
+    int v = 0;
+    for (int k = 0; k < 4; ++k) {
+      const int d = hex(s_[i_ + static_cast<std::size_t>(k)]);
+      if (d < 0) return -1;
+      v = v * 16 + d;
+    }
+    i_ += 4;
+    return v;
+  }
+
+  static void put_utf8(std::string& out, unsigned cp) {
+    if (cp < 0x80) {
+      out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+      out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+      out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+      out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+      out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+  }
+
+  // An escape after its backslash.
+  bool escape(std::string& out) {
+    if (i_ == s_.size()) return false;
+    const char e = s_[i_++];
+    switch (e) {
+      case '"': out.push_back('"'); return true;
+      case '\\': out.push_back('\\'); return true;
+      case '/': out.push_back('/'); return true;
+      case 'b': out.push_back('\b'); return true;
+      case 'f': out.push_back('\f'); return true;
+      case 'n': out.push_back('\n'); return true;
+      case 'r': out.push_back('\r'); return true;
+      case 't': out.push_back('\t'); return true;
+      case 'u': break;
+      default: return false;
+    }
+    const int first = code_unit();
+    if (first < 0) return false;
+    auto cp = static_cast<unsigned>(first);
+    if (cp >= 0xDC00 && cp <= 0xDFFF) return false;  // a low surrogate first
+    if (cp >= 0xD800 && cp <= 0xDBFF) {
+      if (!at('\\') || i_ + 1 >= s_.size() || s_[i_ + 1] != 'u') return false;
+      i_ += 2;
+      const int second = code_unit();
+      if (second < 0xDC00 || second > 0xDFFF) return false;
+      cp = 0x10000 + ((cp - 0xD800) << 10) + (static_cast<unsigned>(second) - 0xDC00);
+    }
+    put_utf8(out, cp);
+    return true;
+  }
+
+  // The length of the UTF-8 sequence at i_ (its first byte 0x80 or above),
+  // 0 when it is not one: no overlong form, no surrogate, nothing beyond
+  // U+10FFFF.
+  std::size_t utf8_sequence() const {
+    const unsigned char b = byte(i_);
+    std::size_t length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;  // the range of the second byte
+    if (b >= 0xC2 && b <= 0xDF) {
+      length = 2;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+      length = 3;
+      if (b == 0xE0) low = 0xA0;
+      if (b == 0xED) high = 0x9F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+      length = 4;
+      if (b == 0xF0) low = 0x90;
+      if (b == 0xF4) high = 0x8F;
+    } else {
+      return 0;
+    }
+    if (s_.size() - i_ < length) return 0;
+    if (byte(i_ + 1) < low || byte(i_ + 1) > high) return 0;
+    for (std::size_t k = 2; k < length; ++k) {
+      if (byte(i_ + k) < 0x80 || byte(i_ + k) > 0xBF) return 0;
+    }
+    return length;
+  }
+
+  // A string from its opening quote.
+  bool read_string(std::string& out) {
+    out.clear();
+    ++i_;
+    const std::size_t start = i_;
+    bool reserved = false;
+    for (;;) {
+      std::size_t run = i_;
+      while (run < s_.size()) {
+        const unsigned char c = byte(run);
+        if (c < 0x20 || c >= 0x80 || c == '"' || c == '\\') break;
+        ++run;
+      }
+      out.append(s_.data() + i_, run - i_);
+      i_ = run;
+      if (i_ == s_.size()) return false;
+      // A long string (a document's text) is given room for the rest of the
+      // body at once, which it cannot outgrow, rather than grown by copies.
+      if (!reserved && i_ - start > kLongString) {
+        out.reserve(out.size() + (s_.size() - i_));
+        reserved = true;
+      }
+      const unsigned char c = byte(i_);
+      if (c == '"') {
+        ++i_;
+        return true;
+      }
+      if (c == '\\') {
+        ++i_;
+        if (!escape(out)) return false;
+      } else if (c < 0x20) {
+        return false;
+      } else {
+        const std::size_t length = utf8_sequence();
+        if (length == 0) return false;
+        out.append(s_.data() + i_, length);
+        i_ += length;
+      }
+    }
+  }
+
+  static constexpr std::size_t kLongString = 64 * 1024;
+
+  std::string_view s_;
+  std::size_t i_ = 0;
+  bool opened_ = false;
+};
+
 const json* member(const json& object, const char* name) {
   if (!object.is_object()) return nullptr;
   const auto it = object.find(name);
@@ -143,7 +449,7 @@ void LanguageServer::report_unreadable_frame(std::string_view problem) {
 }
 
 void LanguageServer::handle(std::string_view body) {
-  json message = json::parse(body, nullptr, false);
+  json message = MessageReader(body).read();
   if (message.is_discarded()) {
     respond_error(nullptr, kParseError, "Parse error: the message is not JSON");
     return;
