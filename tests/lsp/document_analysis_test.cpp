@@ -1,0 +1,105 @@
+// The language server's reading of a control file: the editor's text, not
+// the file on disk; the files it names from the document's folder, from the
+// editor's text where they are open; every fault, placed in the file it lies in.
+#include "lsp/document_analysis.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+
+#include "lsp/uri.h"
+#include "scratch_folder.h"
+
+namespace vcost::lsp {
+namespace {
+
+std::string example(const std::string& name) {
+  std::ifstream in(std::string(VCOST_TEST_DATA_DIR) + "/../examples/" + name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+  const std::size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+struct Analysed {
+  DocumentAnalysis result;
+  std::string control;  // the control file's path
+  std::string folder;
+};
+
+// Reads `control` as the document case.vrn of a scratch folder that holds
+// `on_disk` files; `open` are the other documents open in the editor.
+Analysed analyse(const std::string& control, const std::map<std::string, std::string>& on_disk,
+                 const std::map<std::string, std::string>& open, const LspSettings& settings = {}) {
+  static testing_support::ScratchFolder folder("vcost_lsp_reading");
+  for (const auto& [name, text] : on_disk) folder.write(name, text);
+  Analysed a;
+  a.folder = folder.path().generic_string() + "/";
+  a.control = a.folder + "case.vrn";
+  OpenTexts texts;
+  texts[path_key(a.control)] = control;
+  for (const auto& [name, text] : open) texts[path_key(a.folder + name)] = text;
+  a.result = analyse_control_file(DocumentInput{a.control, control, &texts, settings});
+  return a;
+}
+
+TEST(DocumentAnalysis, ReadsTheEditorsTextNotTheFileOnDisk) {
+  const std::string good = example("estimation.vrn");
+  const std::string bad = replaced(good, "h07   41.160   1.0   heads", "h07   41.160   1.0   head");
+  const Analysed a = analyse(bad, {{"case.vrn", good}}, {});
+  ASSERT_EQ(a.result.faults.size(), 1u);
+  EXPECT_EQ(a.result.faults[0].message, "Unknown observation group \"head\" at line 42 of file case.vrn.");
+  EXPECT_EQ(a.result.faults[0].line, 42);
+  EXPECT_EQ(a.result.faults[0].path, "") << "a fault of the control file stands in it";
+  EXPECT_EQ(a.result.hover_markdown, "**vcost_mx**: 1 fault.");
+
+  LspSettings costed;
+  costed.runtime = 10;
+  costed.agents = 8;
+  costed.rate = 0.5;
+  const Analysed clean = analyse(good, {{"case.vrn", bad}}, {}, costed);
+  EXPECT_TRUE(clean.result.faults.empty());
+  EXPECT_NE(clean.result.hover_markdown.find("10 before the switch to higher order derivatives, 18 after it"),
+            std::string::npos)
+      << clean.result.hover_markdown;
+  EXPECT_NE(clean.result.hover_markdown.find("$1350.00"), std::string::npos) << clean.result.hover_markdown;
+  const Analysed uncosted = analyse(good, {}, {});
+  EXPECT_EQ(uncosted.result.hover_markdown.find('$'), std::string::npos) << "no costs without the settings";
+}
+
+TEST(DocumentAnalysis, FaultsOfANamedFileStandInThatFileFromItsOpenText) {
+  const std::string control = replaced(example("external.vrn"), "k2  log   factor", "k2  log   factr");
+  const std::string obs = example("external_obs.csv");
+  const std::string bad_obs = replaced(obs, "h4  45.599  2.0  heads  0.5", "h4  45.599  2.0  heds  0.5");
+  struct Case {
+    const char* name;
+    std::map<std::string, std::string> on_disk, open;
+    std::size_t faults;
+  };
+  const Case cases[] = {
+      {"the file on disk", {{"external_obs.csv", bad_obs}}, {}, 2},
+      {"its open text before the file on disk", {{"external_obs.csv", obs}}, {{"external_obs.csv", bad_obs}}, 2},
+      {"mended in the editor, unsaved", {{"external_obs.csv", bad_obs}}, {{"external_obs.csv", obs}}, 1},
+  };
+  for (const Case& c : cases) {
+    const Analysed a = analyse(control, c.on_disk, c.open);
+    ASSERT_EQ(a.result.faults.size(), c.faults) << c.name;
+    EXPECT_EQ(a.result.faults[0].message, "Illegal entry on line 19 of file case.vrn. Check with VORNCHEK.") << c.name;
+    EXPECT_EQ(a.result.faults[0].path, "") << c.name;
+    if (c.faults < 2) continue;
+    EXPECT_EQ(a.result.faults[1].message, "Unknown observation group \"heds\" at line 5 of file external_obs.csv.")
+        << c.name;
+    EXPECT_EQ(a.result.faults[1].line, 5) << c.name;
+    EXPECT_EQ(path_key(a.result.faults[1].path), path_key(a.folder + "external_obs.csv")) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace vcost::lsp
