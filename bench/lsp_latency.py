@@ -38,7 +38,6 @@ Prints, per file, its size, the tool's best and median times, the server's,
 the server's median less the tool's median against the target (--target,
 default 5 ms), and the burst's result. Exits 1 when a burst check fails.
 """
-import json
 import os
 import shlex
 import shutil
@@ -48,6 +47,10 @@ import sys
 import threading
 import time
 import queue
+
+# The framing is the one the language server tests speak.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests"))
+from lsp_frames import frame, read_messages  # noqa: E402
 
 SETTINGS = {"runtime": 10, "agents": 8, "rate": 0.5}
 
@@ -59,29 +62,13 @@ class Server:
         threading.Thread(target=self._read, daemon=True).start()
 
     def _read(self):
-        out = self.proc.stdout
-        while True:
-            length = None
-            while True:
-                line = out.readline()
-                if not line:
-                    self.messages.put(None)
-                    return
-                line = line.strip()
-                if not line:
-                    if length is None:
-                        continue
-                    break
-                name, _, value = line.partition(b":")
-                if name.strip().lower() == b"content-length":
-                    length = int(value)
-            body = out.read(length)
-            self.messages.put((time.perf_counter(), json.loads(body)))
+        for message in read_messages(self.proc.stdout):
+            self.messages.put((time.perf_counter(), message))
+        self.messages.put(None)
 
     @staticmethod
     def frame(message):
-        body = json.dumps(message).encode("utf-8")
-        return b"Content-Length: %d\r\n\r\n" % len(body) + body
+        return frame(message)
 
     def write(self, data):
         self.proc.stdin.write(data)

@@ -27,6 +27,8 @@ import threading
 import time
 import urllib.parse
 
+from lsp_frames import frame, read_messages
+
 TIMEOUT = float(os.environ.get("VCOST_LSP_TIMEOUT", "60"))
 
 
@@ -38,30 +40,16 @@ class Server:
         threading.Thread(target=self._read, daemon=True).start()
 
     def _read(self):
-        out = self.proc.stdout
-        while True:
-            length = None
-            while True:
-                line = out.readline()
-                if not line:
-                    self.messages.put(None)
-                    return
-                line = line.rstrip(b"\r\n")
-                if not line:
-                    break
-                name, _, value = line.partition(b":")
-                if name.strip().lower() == b"content-length":
-                    length = int(value)
-            body = out.read(length)
-            self.messages.put(json.loads(body))
+        for message in read_messages(self.proc.stdout):
+            self.messages.put(message)
+        self.messages.put(None)
 
     def send_raw(self, data):
         self.proc.stdin.write(data)
         self.proc.stdin.flush()
 
     def send(self, message):
-        body = json.dumps(message).encode("utf-8")
-        self.send_raw(b"Content-Length: %d\r\n\r\n" % len(body) + body)
+        self.send_raw(frame(message))
 
     def notify(self, method, params):
         self.send({"jsonrpc": "2.0", "method": method, "params": params})
