@@ -257,7 +257,16 @@ void read_plain_form(ReadContext& ctx) {
         in.next_line();
         PriorRecord rec;
         EquationFaults faults{ctx.all_faults, &ctx.unknown, std::nullopt, false};
-        parse_equation(d, in, true, low, rec, faults);
+        try {
+          parse_equation(d, in, true, low, rec, faults);
+        } catch (ReadFailure&) {
+          // Reading on past the equation's own fault met one that ends the
+          // reading (the end of the file, say): it may follow from the first,
+          // which is the one listed.
+          if (!faults.first) throw;
+          ctx.record_item_fault(std::move(*faults.first));
+          throw ReadingStopped{};
+        }
         if (faults.first) {
           ctx.record_item_fault(std::move(*faults.first));
           ctx.unknown.row = true;
