@@ -11,7 +11,10 @@
 #      another one;
 #   2. vcost_mx on PATH;
 #   3. the project's own build, build/vcost_mx in the folder above this
-#      script's folder (wherever the script is run from).
+#      script's folder (wherever the script is run from);
+#   4. the program of the package the script came in: vcost_mx.exe in the
+#      folder above it (the Windows zip); bin/vcost_mx beside share/ when
+#      the script is in share/doc/vcost_mx/examples (the .tar.gz).
 # jq must be on PATH.
 #
 # Exit status: 0 when the pools are printed; 1, with the reason on standard
@@ -29,7 +32,8 @@ if [ $# -lt 3 ] || [ $# -gt 4 ]; then
   exit 2
 fi
 
-beside=$(dirname -- "$0")/../build/vcost_mx
+here=$(dirname -- "$0")
+beside=$here/../build/vcost_mx
 if [ -n "${VCOST_MX:-}" ]; then
   case $VCOST_MX in
     */*) [ -f "$VCOST_MX" ] && [ -x "$VCOST_MX" ] ||
@@ -40,10 +44,20 @@ if [ -n "${VCOST_MX:-}" ]; then
   vcost=$VCOST_MX
 elif command -v vcost_mx >/dev/null 2>&1; then
   vcost=vcost_mx
-elif [ -f "$beside" ] && [ -x "$beside" ]; then
-  vcost=$beside
 else
-  fail "vcost_mx not found: not on PATH, not built as $beside, and VCOST_MX not set"
+  vcost=
+  packaged=
+  case $(cd -- "$here" && pwd) in
+    */share/doc/vcost_mx/examples) packaged=$here/../../../../bin/vcost_mx ;;
+  esac
+  for candidate in "$beside" "$here/../vcost_mx.exe" ${packaged:+"$packaged"}; do
+    if [ -f "$candidate" ] && [ -x "$candidate" ]; then
+      vcost=$candidate
+      break
+    fi
+  done
+  [ -n "$vcost" ] ||
+    fail "vcost_mx not found: not on PATH, not built as $beside, not beside this script as a package puts it, and VCOST_MX not set"
 fi
 command -v jq >/dev/null 2>&1 || fail "jq not found on PATH (on Debian: apt-get install jq)"
 

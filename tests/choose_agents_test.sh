@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # examples/choose_agents.sh as a user runs it: from the project root and from
-# another folder, finding vcost_mx through VCOST_MX, on PATH or as the
-# project's build/vcost_mx beside the script, and failing with a reason and a
-# non-zero status when there is nothing to run or a step fails.
+# another folder, finding vcost_mx through VCOST_MX, on PATH, as the
+# project's build/vcost_mx beside the script or where a package puts the
+# program beside it, and failing with a reason and a non-zero status when there is nothing to run or a step fails.
 # Usage: choose_agents_test.sh path/to/vcost_mx project-source-folder
 set -uo pipefail
 bin=$(realpath "$1")
@@ -111,6 +111,34 @@ while IFS='|' read -r name from vcost onpath build withjq script casename outcom
     echo "---- standard error ----"; cat "$work/err"
   fi
 done <<<"$cases"
+
+# The script as a package unpacks it, with no vcost_mx on PATH: the Windows
+# zip's folder (the program beside the examples folder) and the .tar.gz's
+# tree (bin/ and share/doc/vcost_mx/examples/), run from the examples folder
+# and from elsewhere.
+rm -f "$work/pathbin/vcost_mx"
+mkdir -p "$work/zip/vcost_mx/examples" "$work/tgz/bin" "$work/tgz/share/doc/vcost_mx/examples"
+ln -s "$bin" "$work/zip/vcost_mx/vcost_mx.exe"
+ln -s "$bin" "$work/tgz/bin/vcost_mx"
+for d in "$work/zip/vcost_mx/examples" "$work/tgz/share/doc/vcost_mx/examples"; do
+  cp "$src/examples/choose_agents.sh" "$src/examples/estimation.vrn" "$d/"
+done
+while IFS='|' read -r name from script casename; do
+  name=$(trim "$name"); from=$(trim "$from"); script=$(trim "$script"); casename=$(trim "$casename")
+  status=0
+  (cd "$work/$from" && env -u VCOST_MX PATH="$work/pathbin:$work/tools" "$script" "$casename" 10 0.5 1:20) \
+    >"$work/out" 2>"$work/err" || status=$?
+  if [ "$status" -ne 0 ] || [ "$(cat "$work/out")" != "$expected_report" ] || [ -s "$work/err" ]; then
+    failures=$((failures + 1))
+    echo "FAILED: $name (exit status $status)"
+    cat "$work/out" "$work/err"
+  fi
+done <<'EOF2'
+zip, from its examples folder    | zip/vcost_mx/examples           | ./choose_agents.sh                                  | estimation
+zip, from elsewhere              | elsewhere                       | ../zip/vcost_mx/examples/choose_agents.sh           | ../zip/vcost_mx/examples/estimation
+tar.gz, from its examples folder | tgz/share/doc/vcost_mx/examples | ./choose_agents.sh                                  | estimation
+tar.gz, from elsewhere           | elsewhere                       | ../tgz/share/doc/vcost_mx/examples/choose_agents.sh | ../tgz/share/doc/vcost_mx/examples/estimation
+EOF2
 
 # The script as checked out, from the project root itself.
 status=0
