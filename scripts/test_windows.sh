@@ -18,11 +18,14 @@ export DISPLAY=
 [ -f "$WINEPREFIX/system.reg" ] || wineboot --init >/dev/null 2>&1 || true
 # One Wine server for the whole run rather than one started per test, and
 # its services up before the first test: a program started while they start
-# can stall. A test that stalls all the same is run again (only a timeout
-# is repeated; a wrong output fails at once).
+# can stall. A test that stalls all the same, or whose program Wine fails to
+# start (seen once in several runs of the suite: a failure after 0.03 s with no
+# output at all, where the test takes 0.4 s), is run again, up to three times
+# in all. A wrong output is wrong every time and still fails; the Linux and
+# sanitizer runs of the same tests repeat nothing.
 wineserver -p >/dev/null 2>&1 || true
 wine build-win/vcost_mx.exe >/dev/null 2>&1 || true
-ctest --test-dir build-win --output-on-failure -j"$(nproc)" --no-tests=error --repeat after-timeout:3
+ctest --test-dir build-win --output-on-failure -j"$(nproc)" --no-tests=error --repeat until-pass:3
 
 # The zip as a user gets it: unpacked, the bundled example run from its
 # examples folder prints the report that the Linux build prints, with CR LF.
