@@ -1,11 +1,10 @@
 #include <algorithm>
 #include <cstring>
+#include <iostream>
 #include <ostream>
 #include <streambuf>
 #include <string>
 #include <vector>
-
-#include <iostream>
 
 #include "driver/run.h"
 #include "lsp/document_analysis.h"

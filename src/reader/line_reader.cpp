@@ -62,7 +62,7 @@ std::string FileAccess::resolve(const std::string& name) const {
 bool FileAccess::open(LineReader& in, const std::string& name) const {
   const std::string path = resolve(name);
   if (const auto held = held_text ? held_text(path) : std::nullopt) {
-    in.open_text(std::string(*held));
+    in.open_text(*held);
   } else if (!in.open(path)) {
     return false;
   }
@@ -116,7 +116,7 @@ bool LineReader::open(const std::string& path) {
   return true;
 }
 
-void LineReader::open_text(std::string text) {
+void LineReader::open_text(std::string_view text) {
   close();
   buf_.assign(text.begin(), text.end());
   pos_ = 0;

@@ -127,8 +127,9 @@ class LineReader {
   // unless set).
   const std::string& path() const { return path_; }
   void set_path(std::string path) { path_ = std::move(path); }
-  // Reads from text held in memory instead of a file.
-  void open_text(std::string text);
+  // Reads from text held in memory instead of a file (copied once into the
+  // reader's buffer).
+  void open_text(std::string_view text);
   void close();
   bool is_open() const { return file_.is_open() || text_mode_; }
 

@@ -257,21 +257,21 @@ void read_plain_form(ReadContext& ctx) {
         in.next_line();
         PriorRecord rec;
         EquationFaults faults{ctx.all_faults, &ctx.unknown, std::nullopt, false};
+        // Reading on past the equation's own fault may meet one that ends
+        // the reading (the end of the file, say): it may follow from the
+        // first, which is the one listed.
+        bool ended = false;
         try {
           parse_equation(d, in, true, low, rec, faults);
         } catch (ReadFailure&) {
-          // Reading on past the equation's own fault met one that ends the
-          // reading (the end of the file, say): it may follow from the first,
-          // which is the one listed.
           if (!faults.first) throw;
-          ctx.record_item_fault(std::move(*faults.first));
-          throw ReadingStopped{};
+          ended = true;
         }
         if (faults.first) {
           ctx.record_item_fault(std::move(*faults.first));
           ctx.unknown.row = true;
           if (rec.label.view().empty()) ctx.unknown.unnamed_row = true;
-          if (faults.lost_track) throw ReadingStopped{};
+          if (ended || faults.lost_track) throw ReadingStopped{};
           rec.cells.clear();
         }
         store(i, rec);

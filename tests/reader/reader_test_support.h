@@ -9,6 +9,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -60,8 +61,8 @@ inline std::string at(int line, const std::string& text) {
 }
 
 // Points `in` at `text`, from its first line on, as the file "case.vrn".
-inline void open_case_text(LineReader& in, std::string text) {
-  in.open_text(std::move(text));
+inline void open_case_text(LineReader& in, std::string_view text) {
+  in.open_text(text);
   in.set_line_number(0);
   in.set_display_name("case.vrn");
 }
