@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/process.h"
+#include "program_output.h"
 
 namespace {
 
@@ -48,24 +49,6 @@ void show_difference(const std::string& want, const std::string& got) {
             << "---- expected ----\n" << want << "---- actual ----\n" << got << "----\n";
 }
 
-// The output with the system's line ends made line feeds. On Windows every
-// line must end with a carriage return and a line feed: a bare line feed is
-// left as it is, so that it shows as a difference.
-std::string system_line_ends_removed(const std::string& output) {
-#if defined(_WIN32)
-  std::string out;
-  out.reserve(output.size());
-  for (std::size_t i = 0; i < output.size(); ++i) {
-    if (output[i] == '\r' && i + 1 < output.size() && output[i + 1] == '\n') continue;
-    if (output[i] == '\n' && (i == 0 || output[i - 1] != '\r')) out.push_back('?');
-    out.push_back(output[i]);
-  }
-  return out;
-#else
-  return output;
-#endif
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -93,7 +76,7 @@ int main(int argc, char** argv) {
     std::cerr << "cannot run " << binary << " in " << workdir << "\n";
     return 2;
   }
-  const std::string actual = system_line_ends_removed(run.output);
+  const std::string actual = vcost::testing_support::system_line_ends_removed(run.output);
   bool ok = true;
   if (run.exit_status != 0) {
     std::cerr << "exit status is " << run.exit_status << ", not 0\n";

@@ -182,7 +182,12 @@ class ParameterDataReader {
       const std::size_t eq = in_.cline.find('=');
       lowcas(in_.cline);
       if (eq != std::string::npos) {
-        ctx_.item_checked([&] { read_equation(eq); });
+        ctx_.item_checked([&] {
+          // Here "=" in column 1 is a syntax fault before the line is an
+          // equation at all, so it comes before the equation count.
+          if (eq == 0) improper_equation_syntax();
+          read_equation(eq);
+        });
         continue;
       }
       fields_.split(in_.cline);
@@ -211,14 +216,20 @@ class ParameterDataReader {
     d_.apar(static_cast<long long>(d_.npar) + nfile_).assign(fields_[1]);
   }
 
+  // An equation line with "=" in column 1. A faulty equation is still one
+  // of the equations, where the count has room for it, so that the count
+  // check after the section does not report a shortage the file lacks.
+  [[noreturn]] void improper_equation_syntax() {
+    if (neq_ < d_.nequation) ++neq_;
+    in_.fail(kImproperEquation);
+  }
+
   // An equation line, already in lower case, with its first "=" at `eq`
-  // (0-based); it defines one secondary parameter.
+  // (0-based); it defines one secondary parameter. The count comes first,
+  // then "=" in column 1.
   void read_equation(std::size_t eq) {
     if (neq_ >= d_.nequation) in_.fail_ending(kCountExceeded, {{"items", "equations"}, {"limit", "NEQUATIONS"}});
-    if (eq == 0) {
-      ++neq_;  // a faulty equation is still one of the equations
-      in_.fail(kImproperEquation);
-    }
+    if (eq == 0) improper_equation_syntax();
     const std::string name(cut_to(std::string_view(in_.cline).substr(0, eq), kNameWidth));
 
     // The expression replaces the line, left-justified.
