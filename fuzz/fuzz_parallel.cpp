@@ -13,8 +13,8 @@
 #include <system_error>
 
 #include "working_folder.h"
-#include "driver/run.h"
-#include "reader/line_reader.h"
+#include "cli/run.h"
+#include "reader/frame/line_reader.h"
 
 namespace {
 

@@ -31,10 +31,10 @@
 #include <nlohmann/json.hpp>
 
 #include "working_folder.h"
-#include "driver/json_output.h"
-#include "driver/outcome.h"
-#include "driver/run.h"
-#include "driver/text_output.h"
+#include "output/json_output.h"
+#include "run/outcome.h"
+#include "cli/run.h"
+#include "output/text_output.h"
 #include "text/numbers.h"
 #include "text/strings.h"
 

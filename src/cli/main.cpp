@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/run.h"
+#include "cli/run.h"
 #include "lsp/document_analysis.h"
 #include "lsp/server.h"
 #include "platform/arguments.h"

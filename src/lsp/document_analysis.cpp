@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "driver/outcome.h"
+#include "run/outcome.h"
 #include "lsp/uri.h"
 #include "text/numbers.h"
 

@@ -5,7 +5,7 @@
 #include <climits>
 
 #include "reader/keyword_variables.h"
-#include "reader/line_edit.h"
+#include "reader/frame/line_edit.h"
 #include "reader/option_words.h"
 #include "reader/sections.h"
 #include "text/fields.h"

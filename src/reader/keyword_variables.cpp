@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "reader/line_edit.h"
+#include "reader/frame/line_edit.h"
 #include "text/fixed_text.h"
 #include "text/numbers.h"
 #include "text/strings.h"

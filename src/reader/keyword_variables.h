@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "reader/line_reader.h"
-#include "reader/vorndata.h"
+#include "reader/frame/line_reader.h"
+#include "store/control_file_store.h"
 
 namespace vcost {
 

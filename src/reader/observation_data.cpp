@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "reader/parallel_lines.h"
+#include "reader/frame/parallel_lines.h"
 #include "reader/sections.h"
 #include "text/fields.h"
 #include "text/fixed_text.h"

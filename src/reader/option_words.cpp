@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "reader/line_edit.h"
+#include "reader/frame/line_edit.h"
 #include "text/free_format.h"
 #include "text/message_format.h"
 #include "text/numbers.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "reader/read_context.h"
+#include "reader/frame/read_context.h"
 #include "text/fields.h"
 
 namespace vcost {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "equation/equation.h"
-#include "reader/parallel_lines.h"
+#include "reader/frame/parallel_lines.h"
 #include "reader/sections.h"
 #include "text/fields.h"
 #include "text/fixed_text.h"

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "reader/parallel_lines.h"
+#include "reader/frame/parallel_lines.h"
 #include "reader/sections.h"
 #include "text/fields.h"
 #include "text/fixed_text.h"

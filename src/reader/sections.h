@@ -3,7 +3,7 @@
 // the store and leaves through ReadFailure on the first fault.
 #pragma once
 
-#include "reader/read_context.h"
+#include "reader/frame/read_context.h"
 
 namespace vcost {
 

@@ -3,9 +3,9 @@
 #include <ostream>
 #include <streambuf>
 
-#include "driver/json_output.h"
-#include "driver/outcome.h"
-#include "driver/text_output.h"
+#include "output/json_output.h"
+#include "run/outcome.h"
+#include "output/text_output.h"
 
 namespace vcost::web {
 

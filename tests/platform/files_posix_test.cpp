@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "driver/run.h"
+#include "cli/run.h"
 #include "platform/file.h"
-#include "reader/line_reader.h"
+#include "reader/frame/line_reader.h"
 #include "scratch_folder.h"
 
 namespace vcost {

@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "reader/line_reader.h"
-#include "reader/readvorn.h"
-#include "reader/vorndata.h"
+#include "reader/frame/line_reader.h"
+#include "reader/read_control_file.h"
+#include "store/control_file_store.h"
 #include "reader_test_support.h"
 
 namespace vcost {

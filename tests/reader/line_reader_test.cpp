@@ -1,4 +1,4 @@
-#include "reader/line_reader.h"
+#include "reader/frame/line_reader.h"
 
 #include <gtest/gtest.h>
 

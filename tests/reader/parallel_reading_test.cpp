@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "driver/run.h"
-#include "reader/line_reader.h"
+#include "cli/run.h"
+#include "reader/frame/line_reader.h"
 #include "generated_control_file.h"
 #include "scratch_folder.h"
 

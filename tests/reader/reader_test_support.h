@@ -17,10 +17,10 @@
 
 #include "scratch_folder.h"
 
-#include "reader/line_reader.h"
-#include "reader/read_context.h"
+#include "reader/frame/line_reader.h"
+#include "reader/frame/read_context.h"
 #include "reader/sections.h"
-#include "reader/vorndata.h"
+#include "store/control_file_store.h"
 #include "text/strings.h"
 
 namespace vcost::testing_support {

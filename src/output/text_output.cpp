@@ -1,0 +1,88 @@
+#include "output/text_output.h"
+
+#include <string_view>
+#include <vector>
+
+#include "output/messages.h"
+#include "text/numbers.h"
+
+namespace vcost {
+
+namespace {
+
+constexpr std::size_t kAgentsWidth = 12;
+constexpr std::size_t kFigureWidth = 14;
+
+// Appends `text` right-justified in `width` characters (longer text stands whole).
+void put_right(std::string& line, std::string_view text, std::size_t width) {
+  if (text.size() < width) line.append(width - text.size(), ' ');
+  line.append(text);
+}
+
+}  // namespace
+
+void write_planning_table(std::span<const PlanRow> rows, std::ostream& out) {
+  out << "\n"
+         " Planning table (costs; elapsed times in minutes; idle agents while filling\n"
+         " the Jacobian matrix before and after the switch to higher order derivs):-\n"
+         "\n"
+         "      agents  cost without     cost with  time without     time with   idle before    idle after\n"
+         "                mx starter    mx starter    mx starter    mx starter        switch        switch\n";
+  // Rows are gathered into blocks: a sweep may run to a hundred thousand.
+  constexpr std::size_t kBlock = 1 << 16;
+  std::string block;
+  block.reserve(kBlock + 256);
+  for (const PlanRow& row : rows) {
+    put_right(block, writint(row.agents), kAgentsWidth);
+    put_right(block, format_money(row.cost_without), kFigureWidth);
+    put_right(block, format_money(row.cost_with), kFigureWidth);
+    put_right(block, format_money(row.elapsed_without), kFigureWidth);
+    put_right(block, format_money(row.elapsed_with), kFigureWidth);
+    put_right(block, writint(row.idle.before), kFigureWidth);
+    put_right(block, row.idle.after ? writint(*row.idle.after) : std::string("na"), kFigureWidth);
+    std::string_view sep = "  ";
+    for (const auto& [marked, word] : {std::pair{row.cheapest, "cheapest"}, std::pair{row.fastest, "fastest"},
+                                       std::pair{row.near_fastest, "fewest agents within 10% of fastest"}}) {
+      if (!marked) continue;
+      block.append(sep).append(word);
+      sep = ", ";
+    }
+    block.push_back('\n');
+    if (block.size() >= kBlock) {
+      out << block;
+      block.clear();
+    }
+  }
+  out << block;
+}
+
+void write_text(const Outcome& o, std::ostream& out) {
+  out << "\n VCOST_MX version " << kVersion << ".\n\n";
+  switch (o.kind) {
+    case OutcomeKind::usage:
+      out << o.usage_text;
+      return;
+    case OutcomeKind::open_failure:
+    case OutcomeKind::not_costed:
+      write_message(o.failure.message, out);
+      return;
+    case OutcomeKind::control_file_error:
+      if (o.faults.size() <= 1 && !o.faults_truncated) {
+        write_vorncost_message(o.failure.message, out);
+        return;
+      }
+      {
+        std::vector<std::string_view> messages;
+        messages.reserve(o.faults.size());
+        for (const FailureMessage& f : o.faults) messages.push_back(f.message);
+        write_vorncost_messages(messages, o.faults_truncated, out);
+      }
+      return;
+    case OutcomeKind::report:
+      write_report(o.report, out);
+      if (!o.options.planned_agents.empty()) write_planning_table(o.planning, out);
+      return;
+  }
+}
+
+}  // namespace vcost

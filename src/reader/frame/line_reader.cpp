@@ -1,0 +1,253 @@
+#include "reader/frame/line_reader.h"
+
+#include <algorithm>
+#include <cstring>
+#include <thread>
+
+#include "text/numbers.h"
+#include "text/strings.h"
+
+namespace vcost {
+
+namespace {
+constexpr std::size_t kBufferSize = 1 << 18;
+constexpr std::size_t kMinBufferSize = 1 << 12;
+}
+
+void fail_with(std::string message) { throw ReadFailure{std::move(message), std::nullopt, std::nullopt, std::nullopt}; }
+
+void fail_with(ReadFailure failure) { throw std::move(failure); }
+
+void fail_ending_with(std::string message) {
+  ReadFailure f{std::move(message), std::nullopt, std::nullopt, std::nullopt};
+  f.ends_reading = true;
+  throw std::move(f);
+}
+
+void fail_naming_file(std::string message, std::string file, std::string path) {
+  throw ReadFailure{std::move(message), std::nullopt, std::move(file), std::move(path)};
+}
+
+std::string_view line_as_read(std::string_view raw) {
+  // A carriage return is dropped only from a line that is not cut.
+  if (raw.size() <= kMaxLineLength) {
+    if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+    return raw;
+  }
+  return raw.substr(0, kMaxLineLength);
+}
+
+bool significant_line(std::string_view raw, std::string_view& line) {
+  line = line_as_read(raw);
+  return !skipline(line);
+}
+
+ParallelReading& parallel_reading() {
+  static ParallelReading setting = [] {
+    ParallelReading p;
+    p.enabled = std::thread::hardware_concurrency() >= 2;
+    return p;
+  }();
+  return setting;
+}
+
+LineReader::~LineReader() { close(); }
+
+bool LineReader::open(const std::string& path) {
+  close();
+  // Only regular files (and folders, whose reading then fails) open, never a
+  // device or a pipe that could deliver endless input or stall the run.
+  if (!file_.open(path)) return false;
+  path_ = path;
+  // A small file gets a buffer of its own size: most files read here are a
+  // few kilobytes, and a run opens several of them.
+  const std::uint64_t size = file_.size();
+  const ParallelReading& setting = parallel_reading();
+  parallel_ = setting.enabled && size >= setting.min_file_bytes;
+  // A large file read on two threads is read in rounds of one buffer each.
+  const std::size_t largest = parallel_ ? std::max(setting.buffer_bytes, kMinBufferSize) : kBufferSize;
+  const std::size_t wanted = size < largest ? static_cast<std::size_t>(size) + 1 : largest;
+  buf_.resize(std::clamp(wanted, kMinBufferSize, largest));
+  pos_ = len_ = 0;
+  at_eof_ = read_failed_ = false;
+  return true;
+}
+
+void LineReader::open_text(std::string_view text) {
+  close();
+  buf_.assign(text.begin(), text.end());
+  pos_ = 0;
+  len_ = buf_.size();
+  text_mode_ = true;
+  at_eof_ = true;
+  read_failed_ = false;
+  const ParallelReading& setting = parallel_reading();
+  parallel_ = setting.enabled && len_ >= setting.min_file_bytes;
+}
+
+void LineReader::close() {
+  file_.close();
+  text_mode_ = false;
+  parallel_ = false;
+  std::vector<char>().swap(buf_);
+  pos_ = len_ = 0;
+  path_.clear();
+}
+
+// Moves the unread bytes to the front of the buffer and reads more after
+// them. False when nothing more can be read (end of file or read error).
+bool LineReader::refill() {
+  if (at_eof_ || !file_.is_open()) return false;
+  if (pos_ > 0) {
+    std::memmove(buf_.data(), buf_.data() + pos_, len_ - pos_);
+    len_ -= pos_;
+    pos_ = 0;
+  }
+  if (len_ == buf_.size()) buf_.resize(buf_.size() * 2);
+  std::size_t got = 0;
+  switch (file_.read(buf_.data() + len_, buf_.size() - len_, got)) {
+    case platform::InputFile::Read::data:
+      len_ += got;
+      return true;
+    case platform::InputFile::Read::error:
+      read_failed_ = true;
+      break;
+    case platform::InputFile::Read::end:
+      break;
+  }
+  at_eof_ = true;
+  return false;
+}
+
+// Moves the unread bytes to the front and reads until the buffer is full or
+// the file ends; a read error is met again, in order, by read_raw.
+void LineReader::top_up() {
+  if (at_eof_ || !file_.is_open()) return;
+  if (pos_ > 0) {
+    std::memmove(buf_.data(), buf_.data() + pos_, len_ - pos_);
+    len_ -= pos_;
+    pos_ = 0;
+  }
+  while (len_ < buf_.size()) {
+    std::size_t got = 0;
+    const platform::InputFile::Read r = file_.read(buf_.data() + len_, buf_.size() - len_, got);
+    if (r == platform::InputFile::Read::data) {
+      len_ += got;
+      continue;
+    }
+    if (r == platform::InputFile::Read::error) read_failed_ = true;
+    at_eof_ = true;
+    return;
+  }
+}
+
+std::string_view LineReader::buffered_lines() {
+  top_up();
+  const std::string_view unread(buf_.data() + pos_, len_ - pos_);
+  const std::size_t last = unread.rfind('\n');
+  return last == std::string_view::npos ? std::string_view{} : unread.substr(0, last + 1);
+}
+
+LineReader::Raw LineReader::read_raw() {
+  ++line_;
+  cline.clear();
+  if (!is_open()) return Raw::error;
+  // Up to one character past the cut is kept, which is all line_as_read
+  // needs to know of a longer line.
+  constexpr std::size_t kKept = kMaxLineLength + 1;
+  bool got_any = false;
+  for (;;) {
+    if (pos_ == len_) {
+      pos_ = len_ = 0;
+      if (!refill()) {
+        if (read_failed_) return Raw::error;
+        if (!got_any) return Raw::end;
+        break;  // last line without a line feed
+      }
+    }
+    got_any = true;
+    const char* start = buf_.data() + pos_;
+    std::size_t avail = len_ - pos_;
+    const void* nl = std::memchr(start, '\n', avail);
+    std::size_t chunk = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - start) : avail;
+    if (cline.empty() && nl) {
+      // The whole line lies in the buffer: the common case.
+      cline.assign(line_as_read(std::string_view(start, chunk)));
+      pos_ += chunk + 1;
+      return Raw::line;
+    }
+    if (cline.size() < kKept) cline.append(start, std::min(chunk, kKept - cline.size()));
+    if (nl) {
+      pos_ += chunk + 1;
+      break;
+    }
+    pos_ = len_;
+  }
+  cline.resize(line_as_read(cline).size());
+  return Raw::line;
+}
+
+void LineReader::next_line() {
+  for (;;) {
+    switch (read_raw()) {
+      case Raw::error:
+        fail_ending(read_error_template);
+      case Raw::end:
+        fail_ending(end_template);
+      case Raw::line:
+        break;
+    }
+    if (keep_line()) return;
+  }
+}
+
+bool LineReader::keep_line() {
+  std::string_view view(cline);
+  if (skipline(view)) return false;
+  const std::size_t offset = static_cast<std::size_t>(view.data() - cline.data());
+  cline.resize(offset + view.size());
+  cline.erase(0, offset);
+  return true;
+}
+
+std::string LineReader::format(std::string_view tmpl, std::initializer_list<MessageValue> extra) const {
+  std::string line = writint(line_);
+  std::vector<MessageValue> values{{"line", line}, {"file", display_name_}};
+  values.insert(values.end(), extra.begin(), extra.end());
+  return format_message(tmpl, values);
+}
+
+ReadFailure LineReader::failure(std::string_view tmpl, std::initializer_list<MessageValue> extra) const {
+  ReadFailure f{format(tmpl, extra), std::nullopt, std::nullopt, std::nullopt};
+  if (tmpl.find("{line}") != std::string_view::npos) {
+    f.line = line_;
+    f.file = display_name_;
+  }
+  if (tmpl.find("{file}") != std::string_view::npos) f.file = display_name_;
+  if (f.file && !path_.empty()) f.path = path_;
+  return f;
+}
+
+void LineReader::fail(std::string_view tmpl, std::initializer_list<MessageValue> extra) const {
+  fail_with(failure(tmpl, extra));
+}
+
+void LineReader::fail_ending(std::string_view tmpl, std::initializer_list<MessageValue> extra) const {
+  ReadFailure f = failure(tmpl, extra);
+  f.ends_reading = true;
+  fail_with(std::move(f));
+}
+
+int LineReader::int_entry(const LineFields& f, int j) const {
+  int v = 0;
+  if (numrd_int(f.line(), f.pos(j), v) != 0) illegal_entry();
+  return v;
+}
+
+double LineReader::real_entry(const LineFields& f, int j) const {
+  double v = 0;
+  if (numrd_real(f.line(), f.pos(j), v) != 0) illegal_entry();
+  return v;
+}
+
+}  // namespace vcost

@@ -1,0 +1,183 @@
+// Line-by-line reading of a text file with the control file's rules.
+//
+// A file is read sequentially through a fixed buffer, so memory does not
+// follow the file's size. Each line is cut at 2000 characters; a carriage
+// return just before the line feed is not part of the line; a last line
+// without a final line feed is still a line. Every line read, skipped or not,
+// adds 1 to the line counter that messages quote.
+#pragma once
+
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/file.h"
+#include "text/fields.h"
+#include "text/message_format.h"
+
+namespace vcost {
+
+constexpr std::size_t kMaxLineLength = 2000;
+
+// A fault found in a control file or a file it names: the whole message and
+// where it arose. A section reader throws it; read_vorn_data returns it among
+// the faults it found.
+struct ReadFailure {
+  std::string message;
+  // The {line} filled into the message, when its template has one.
+  std::optional<long long> line;
+  // The {file} filled into the message, as the message shows it; also set
+  // when only {line} was filled, since a line number belongs to a file, and
+  // for a message that names its file by name.
+  std::optional<std::string> file;
+  // The name the file was opened by, when the fault lies in a file that the
+  // reader opened (the control file, an observation data file, a schedule
+  // file): front ends place the fault in that file.
+  std::optional<std::string> path;
+  // The fault ends the reading even where it arises among the checks of an
+  // item line (the end of the file, a count the lines exceed).
+  bool ends_reading = false;
+};
+
+// The failure messages shared by every section.
+namespace msg {
+inline constexpr std::string_view kReadError = "Error reading line {line} of VORN control file {file}.";
+inline constexpr std::string_view kUnexpectedEnd = "Unexpected end encountered to file {file}.";
+inline constexpr std::string_view kInsufficientEntries = "Insufficient entries on line {line} of file {file}.";
+inline constexpr std::string_view kIllegalEntry = "Illegal entry on line {line} of file {file}. Check with VORNCHEK.";
+inline constexpr std::string_view kIllegalEntryPlain = "Illegal entry on line {line} of file {file}.";
+inline constexpr std::string_view kContradictory = "Contradictory entries on line {line} of VORN control file {file}.";
+inline constexpr std::string_view kNoMemory = "Cannot allocate sufficient memory to continue execution.";
+inline constexpr std::string_view kUnrecognisedParameter = "Unrecognised parameter \"{name}\" at line {line} of file {file}.";
+}  // namespace msg
+
+// Throws ReadFailure with `message` as it stands (naming no line or file).
+[[noreturn]] void fail_with(std::string message);
+[[noreturn]] void fail_with(ReadFailure failure);
+// fail_with for a fault that ends the reading wherever it arises.
+[[noreturn]] void fail_ending_with(std::string message);
+// Throws ReadFailure with `message`, which names the file `file` by name
+// (as shown in the message) and no line of it; `path` is the name the file
+// was or would be opened by.
+[[noreturn]] void fail_naming_file(std::string message, std::string file, std::string path);
+
+// A line of a file as the reader takes it: `raw` (without its line feed) cut
+// at 2000 characters, a carriage return just before the line feed dropped.
+// For a line longer than that, `raw` need hold no more than its first 2001
+// characters.
+std::string_view line_as_read(std::string_view raw);
+
+// line_as_read, then skipline: false when the line is a blank or comment
+// line; otherwise `line` becomes the line left-justified and without its
+// trailing comment, as every check reads it.
+bool significant_line(std::string_view raw, std::string_view& line);
+
+// How the long sections are read. A large file on a machine with a second
+// core has its runs of item lines checked on two threads (see
+// parallel_lines.h); anything else is read line by line on the calling
+// thread. Process-wide; tests and fuzzers change it to compare both ways.
+struct ParallelReading {
+  bool enabled = false;                      // set from the number of cores
+  std::size_t min_file_bytes = 8u << 20;     // a smaller file starts no thread
+  std::size_t buffer_bytes = 4u << 20;       // the buffer of such a file: one round
+  std::size_t min_round_bytes = 256u << 10;  // fewer whole lines buffered: read in order
+};
+ParallelReading& parallel_reading();
+
+class LineReader {
+ public:
+  enum class Raw { line, end, error };
+
+  LineReader() = default;
+  ~LineReader();
+  LineReader(const LineReader&) = delete;
+  LineReader& operator=(const LineReader&) = delete;
+
+  // Opens a file for reading; false when it cannot be opened.
+  bool open(const std::string& path);
+  // The name the file was opened by (empty for text given by open_text
+  // unless set).
+  const std::string& path() const { return path_; }
+  void set_path(std::string path) { path_ = std::move(path); }
+  // Reads from text held in memory instead of a file (copied once into the
+  // reader's buffer).
+  void open_text(std::string_view text);
+  void close();
+  bool is_open() const { return file_.is_open() || text_mode_; }
+
+  // The file's name as messages show it ({file}).
+  void set_display_name(std::string name) { display_name_ = std::move(name); }
+  const std::string& display_name() const { return display_name_; }
+
+  // Adds 1 to the line counter and reads one line into cline, as it stands.
+  Raw read_raw();
+
+  // Passes cline through skipline: false when the line is to be skipped;
+  // otherwise cline becomes the line that skipline leaves, left-justified and
+  // without its trailing comment, which is the line every later test reads.
+  bool keep_line();
+
+  // The shared rule for the next line: reads lines (each counted) until one
+  // that skipline keeps; that line, left-justified and without its trailing
+  // comment, is in cline. Fails at a read error and at the end of the file.
+  void next_line();
+
+  // Whether the long sections of this file are checked on two threads.
+  bool parallel() const { return parallel_; }
+
+  // The unread whole lines in the buffer (each ending in a line feed), after
+  // the buffer was filled as far as it goes. Nothing is counted or consumed.
+  std::string_view buffered_lines();
+  // Consumes `bytes` of what buffered_lines gave, holding `lines` lines.
+  void skip(std::size_t bytes, long long lines) {
+    pos_ += bytes;
+    line_ += lines;
+  }
+
+  long long line_number() const { return line_; }
+  void set_line_number(long long n) { line_ = n; }
+
+  // The current line. Sections may change it in place.
+  std::string cline;
+
+  // Messages used by next_line; a reader of another file may change them.
+  std::string_view read_error_template = msg::kReadError;
+  std::string_view end_template = msg::kUnexpectedEnd;
+
+  // `tmpl` with {line} and {file} of this reader and the extra values filled.
+  std::string format(std::string_view tmpl, std::initializer_list<MessageValue> extra = {}) const;
+  // The same message with the line and file that were filled in.
+  ReadFailure failure(std::string_view tmpl, std::initializer_list<MessageValue> extra = {}) const;
+  [[noreturn]] void fail(std::string_view tmpl, std::initializer_list<MessageValue> extra = {}) const;
+  // fail for a fault that ends the reading wherever it arises.
+  [[noreturn]] void fail_ending(std::string_view tmpl, std::initializer_list<MessageValue> extra = {}) const;
+  [[noreturn]] void insufficient_entries() const { fail(msg::kInsufficientEntries); }
+  [[noreturn]] void illegal_entry() const { fail(msg::kIllegalEntry); }
+  [[noreturn]] void illegal_entry_plain() const { fail(msg::kIllegalEntryPlain); }
+
+  // Entry j of the fields of a line read as an integer or a real (numrd);
+  // a field that does not read gives the illegal entry (VORNCHEK form).
+  int int_entry(const LineFields& f, int j) const;
+  double real_entry(const LineFields& f, int j) const;
+
+ private:
+  bool refill();
+  void top_up();
+
+  platform::InputFile file_;
+  bool text_mode_ = false;
+  bool at_eof_ = false;
+  bool read_failed_ = false;
+  bool parallel_ = false;
+  std::vector<char> buf_;
+  std::size_t pos_ = 0;
+  std::size_t len_ = 0;
+  long long line_ = 0;
+  std::string display_name_;
+  std::string path_;
+};
+
+}  // namespace vcost

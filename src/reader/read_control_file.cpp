@@ -1,0 +1,113 @@
+#include "reader/read_control_file.h"
+
+#include <new>
+#include <stdexcept>
+#include <utility>
+
+#include "reader/frame/read_context.h"
+#include "reader/sections.h"
+#include "text/fixed_text.h"
+#include "text/strings.h"
+
+namespace vcost {
+
+int find_header(LineReader& in, std::string_view header, ReadFailure& failure) {
+  std::size_t k = std::min<std::size_t>(trimmed_length(header), 15);
+  std::string_view key = header.substr(0, k);
+  for (;;) {
+    if (in.read_raw() != LineReader::Raw::line) {
+      std::string_view name = trim_right(header.size() > 2 ? header.substr(2) : std::string_view{});
+      failure = in.failure("Cannot find \"{name}\" section header in VORN control file {file}.", {{"name", name}});
+      return 1;
+    }
+    // The header is looked for in the line that skipline leaves: header
+    // words inside a trailing comment do not count.
+    if (!in.keep_line()) continue;
+    lowcas(in.cline);
+    if (trim_right(in.cline) == "* regularization") in.cline = "* regularisation";
+    if (in.cline.find(key) != std::string::npos) return 0;
+  }
+}
+
+void require_header(LineReader& in, std::string_view header) {
+  ReadFailure failure;
+  if (find_header(in, header, failure) != 0) fail_with(std::move(failure));
+}
+
+namespace {
+
+void read_sections(ReadContext& ctx) {
+  LineReader& in = ctx.in;
+  in.next_line();
+  lowcas(in.cline);
+  if (in.cline.substr(0, 3) != "vcf") in.fail("VORN control file {file} should begin with \"vcf\".");
+  require_header(in, "* control data");
+  read_control_data(ctx);
+  in.next_line();
+  lowcas(in.cline);
+  read_optional_sections(ctx);
+  read_parameter_groups(ctx);
+  read_parameter_data(ctx);
+  read_observation_data(ctx);
+  read_model_io(ctx);
+  read_prior_information(ctx);
+  read_regularisation_and_pareto(ctx);
+  check_covariance_matrices(ctx);
+  read_distribution_files(ctx);
+}
+
+}  // namespace
+
+ReadResult read_vorn_data(const std::string& ctlfile, const ReadOptions& options) {
+  ReadResult result;
+  VornData& d = result.store;
+  d.ctlfile = ctlfile;
+  d.restart = 0;
+  d.nparsec = d.nparfile = d.nequation = d.npartot = 0;
+  d.parfilebase.clear();
+  d.run_results_file.clear();
+  d.run_results_ab = "a";
+  d.randomseed = 2147483647;
+  d.parfile_start = d.parfile_end = d.packetsize = 0;
+
+  LineReader in;
+  in.set_display_name(addquote(ctlfile));
+  ReadContext ctx{d, in};
+  ctx.files = options.files;
+  ctx.all_faults = options.all_faults;
+  // A fault that ends the reading is listed unless an item line of its own
+  // section was faulty before it: it may follow from that line.
+  const auto ending_fault = [&ctx](ReadFailure f) {
+    if (ctx.all_faults && ctx.section_item_fault) return;
+    if (ctx.faults.size() >= kMaxListedFaults) {
+      ctx.faults_truncated = true;
+      return;
+    }
+    ctx.faults.push_back(std::move(f));
+  };
+  const auto no_memory = [] { return ReadFailure{std::string(msg::kNoMemory), std::nullopt, std::nullopt, std::nullopt}; };
+  try {
+    if (!ctx.files->open(in, ctlfile)) {
+      ctx.faults.push_back(in.failure("Cannot open VORN control file {file}."));
+      ctx.faults.back().path = ctx.files->resolve(ctlfile);
+      result.faults = std::move(ctx.faults);
+      return result;
+    }
+    result.opened = true;
+    read_sections(ctx);
+  } catch (ReadFailure& f) {
+    ending_fault(std::move(f));
+  } catch (const ReadingStopped&) {
+    // Nothing more can be listed.
+  } catch (const std::bad_alloc&) {
+    ending_fault(no_memory());
+  } catch (const std::length_error&) {
+    ending_fault(no_memory());
+  }
+  in.close();
+  result.faults = std::move(ctx.faults);
+  result.faults_truncated = ctx.faults_truncated;
+  return result;
+}
+
+}  // namespace vcost

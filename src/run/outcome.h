@@ -1,0 +1,103 @@
+// The outcome of one run, computed once: the usage text, the faults of the
+// control file with their messages and where they arose, a configuration
+// that cannot be costed, or the estimate with its figures, its planning
+// table and the inputs it was made from. The printers (text, JSON) and the
+// other front ends render it; none of them computes a figure.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cost/cost_model.h"
+#include "cost/planning.h"
+#include "cost/report.h"
+#include "reader/frame/file_access.h"
+#include "reader/frame/line_reader.h"
+#include "run/command_line.h"
+
+namespace vcost {
+
+inline constexpr std::string_view kVersion = "18.7";
+
+// The messages of the configurations the estimate cannot cost, in the order
+// in which they are tested.
+namespace gate_msg {
+inline constexpr std::string_view kRandomIncrements =
+    "VCOST_MX has not yet been programmed to provide an estimated cost where the Jacobian matrix is filled "
+    "using random parameter increments.";
+inline constexpr std::string_view kSimultaneousIncrements =
+    "VCOST_MX has not yet been programmed to provide an estimated cost where the Jacobian matrix is filled "
+    "using simultaneous parameter increments.";
+inline constexpr std::string_view kRsi =
+    "VCOST_MX has not yet been programmed to provide an estimated cost where inversion is undertaken using RSI.";
+inline constexpr std::string_view kFileParameters =
+    "The VORN control file contains file-parameters. Only VODAZ_MX supports file-parameters. VCOST_MX can "
+    "only cost VORN_MX runs.";
+inline constexpr std::string_view kNoptmaxZero =
+    "NOPTMAX is set to zero in the VORN control file. No parallelisation of model runs is required.";
+inline constexpr std::string_view kNoptmaxBelowMinus2 =
+    "VCOST_MX has not yet been programmed to provide an estimated cost where NOPTMAX is less than -2.";
+}  // namespace gate_msg
+
+enum class OutcomeKind { usage, open_failure, control_file_error, not_costed, report };
+std::string_view outcome_name(OutcomeKind kind);
+
+// A message as the run shows it (unwrapped, at most 1500 characters, no
+// trailing blanks), with the line and file filled into it where its template
+// has them, and the name of the file it lies in for front ends that place
+// it (not shown).
+struct FailureMessage {
+  std::string message;
+  std::optional<long long> line;
+  std::optional<std::string> file;  // as the message shows it
+  std::optional<std::string> path;  // the file it lies in, as opened
+};
+
+struct Outcome {
+  OutcomeKind kind = OutcomeKind::usage;
+  Options options;
+  UsageFault usage;        // kind usage
+  std::string usage_text;  // kind usage: what follows the banner
+
+  // Every kind but usage: the command line as read.
+  std::string casename;
+  std::string ctlfile;  // the control file's name built from casename
+  CostInputs inputs;
+
+  // open_failure and control_file_error: the (first) fault; not_costed:
+  // the gate's message.
+  FailureMessage failure;
+  std::string_view gate;  // not_costed: which configuration cannot be costed
+
+  // Every fault listed, in the order of the file: the one fault without
+  // --all-faults, up to 1000 with it; empty where the file reads clean.
+  std::vector<FailureMessage> faults;
+  bool faults_truncated = false;  // reading stopped at the 1000th fault
+
+  Report report;                  // report
+  std::vector<PlanRow> planning;  // report, when --agents was given
+};
+
+// A run as a front end asks for it: the command line as read, the control
+// file to read, and where its files are read from.
+struct RunRequest {
+  Options options;
+  std::string casename;
+  std::string ctlfile;
+  CostInputs inputs;
+  const FileAccess* files = &file_system();
+};
+
+// The control-file name of a case name: a typed ".vrn" (any case) stripped
+// once, then ".vrn" appended within 200 characters.
+std::string control_file_name(std::string casename);
+
+// Runs the tool on argv[1..argc-1] up to its outcome; prints nothing.
+Outcome compute_outcome(int argc, const char* const* argv);
+
+// Reads the request's control file and costs it; prints nothing.
+Outcome compute_outcome(const RunRequest& request);
+
+}  // namespace vcost
