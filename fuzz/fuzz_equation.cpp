@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (text.size() > 2100) text = text.substr(0, 2100);
   const vcost::Compressed_equation before = vcost::compeqn();
   std::string message = "untouched";
-  const int status = vcost::eqn_install(text, message);
+  const int status = vcost::install_equation(text, message);
   const vcost::Compressed_equation after = vcost::compeqn();
   if (status == 0) {
     check(message == "untouched", "message written on success");
@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   // The same text again: the same answer.
   std::string again;
-  check(vcost::eqn_install(text, again) == status && (status != 0 || same(vcost::compeqn(), after)) &&
+  check(vcost::install_equation(text, again) == status && (status != 0 || same(vcost::compeqn(), after)) &&
             (status == 0 || again == message),
         "second installation differs");
   return 0;

@@ -101,13 +101,13 @@ std::optional<long long> lines_of_file(const std::string& path) {
 // the input, or a control file named by a path) is counted where it can be
 // found under the name the message shows.
 void check_failure_place(const vcost::Outcome& o, long long input_lines) {
-  const vcost::FailureMessage& f = o.failure;
+  const vcost::FailureMessage& f = o.faults.front();
   if (!f.line) return;
   check(f.file.has_value(), "a line without its file");
   check(*f.line >= 1, "message names a line before the first");
-  check(f.message.find(vcost::writint(*f.line)) != std::string::npos, "recorded line is not in the message");
+  check(f.message.find(vcost::format_int(*f.line)) != std::string::npos, "recorded line is not in the message");
   std::optional<long long> lines;
-  if (*f.file == vcost::addquote(o.ctlfile)) {
+  if (*f.file == vcost::quoted_file_name(o.ctlfile)) {
     lines = o.ctlfile == "case.vrn" ? std::optional<long long>(input_lines) : lines_of_file(o.ctlfile);
   } else if (f.file->size() < kFileNameWidth) {
     lines = lines_of_file(*f.file);
@@ -131,7 +131,7 @@ bool is_count(std::string_view v, bool allow_na) {
 }
 
 // The text a figure of the JSON object has in the report: "na" for null.
-std::string as_text(const Json& v) { return v.is_null() ? std::string("na") : vcost::writint(v.get<long long>()); }
+std::string as_text(const Json& v) { return v.is_null() ? std::string("na") : vcost::format_int(v.get<long long>()); }
 
 // "label<padding to 62>: value"; returns the value.
 std::string_view labelled(std::string_view line, std::string_view label) {
@@ -167,7 +167,7 @@ void check_planning(const std::vector<std::string_view>& l, std::size_t i, const
       std::string_view f = row.substr(from, width);
       return f.substr(std::min(f.find_first_not_of(' '), f.size()));
     };
-    check(field(0, 12) == vcost::writint(counts[k]) && (!with_object || r["agents"] == counts[k]),
+    check(field(0, 12) == vcost::format_int(counts[k]) && (!with_object || r["agents"] == counts[k]),
           "planning row agents");
     check(k == 0 || counts[k] > counts[k - 1], "planning rows in increasing order");
     const std::array<const char*, 4> money = {"cost_without_starter", "cost_with_starter",
@@ -327,9 +327,10 @@ bool same_text(std::string_view text, const Json& v) {
 void check_failure_object(const vcost::Outcome& o, const Json& j, const std::string& text_message) {
   check(same_text(text_message, j["error"]["message"]), "message differs from the object");
   const Json& e = j["error"];
-  check(e["line"].is_null() ? !o.failure.line : o.failure.line && e["line"] == *o.failure.line,
-        "line differs from the object");
-  check(e["file"].is_null() == !o.failure.file.has_value(), "file differs from the object");
+  const std::optional<long long> line = o.faults.empty() ? std::nullopt : o.faults.front().line;
+  const bool has_file = !o.faults.empty() && o.faults.front().file.has_value();
+  check(e["line"].is_null() ? !line : line && e["line"] == *line, "line differs from the object");
+  check(e["file"].is_null() == !has_file, "file differs from the object");
 }
 
 bool same_fault(const vcost::FailureMessage& a, const vcost::FailureMessage& b) {
@@ -349,7 +350,7 @@ void check_all_faults(const std::vector<std::string>& args, const vcost::Outcome
   check(faulty != all.faults.empty(), "--all-faults: faults listed for a clean file, or none for a faulty one");
   check(all.faults.size() <= 1000, "--all-faults: more than 1000 faults");
   if (!faulty) return;
-  check(same_fault(all.faults.front(), o.failure) && same_fault(all.failure, o.failure),
+  check(same_fault(all.faults.front(), o.faults.front()),
         "--all-faults: the first fault is not the default run's");
   // Faults that name a line of the same file stand in increasing order of
   // lines, none twice; a message that names no line (a group's target, say)
@@ -481,7 +482,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             "error block frame");
       const std::string message = unwrap(lines, 4, lines.size() - 1);
       check(message.size() <= 1500, "message beyond its buffer");
-      check(message == o.failure.message, "error block differs from the message");
+      check(message == o.faults.front().message, "error block differs from the message");
       check_failure_place(o, file_lines);
       check_failure_object(o, j, message);
       return 0;
@@ -490,12 +491,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case vcost::OutcomeKind::not_costed: {
       check(lines.size() >= 2 && lines[0].empty(), "empty line after the banner");
       const std::string message = unwrap(lines, 1, lines.size());
-      check(message == o.failure.message, "plain message differs from the message");
+      const std::string_view ending =
+          o.kind == vcost::OutcomeKind::not_costed ? o.gate_message : std::string_view(o.faults.front().message);
+      check(message == ending, "plain message differs from the message");
       if (o.kind == vcost::OutcomeKind::not_costed) {
         check(std::find(kGates.begin(), kGates.end(), message) != kGates.end() && j["gate"].is_string(),
               "plain message that is none of the known ones");
       } else {
-        check(own_command_line && message == "Cannot open VORN control file " + vcost::addquote(o.ctlfile) + ".",
+        check(own_command_line && message == "Cannot open VORN control file " + vcost::quoted_file_name(o.ctlfile) + ".",
               "open failure message");
       }
       check_failure_object(o, j, message);

@@ -67,9 +67,9 @@ IterationPlan plan_iterations(const VornData& d, int itn_override) {
   const bool overridden = itn_override >= 0;
   if (d.noptmax == -1 || d.noptmax == -2) {
     plan.jacobian_only = true;
-    plan.specified = d.vornmode == 4 ? pareto_total(d) : 1;
+    plan.specified = d.vornmode == VornMode::pareto ? pareto_total(d) : 1;
     plan.used = d.noptmax;
-  } else if (d.vornmode == 4) {
+  } else if (d.vornmode == VornMode::pareto) {
     plan.specified = pareto_total(d);
     plan.used = overridden && itn_override < plan.specified ? itn_override : plan.specified;
     plan.switch_itn = kParetoSwitch;
@@ -198,7 +198,7 @@ CostResult estimate_for_agents(const CostBasis& b, double runtime, int agents, d
   r.elapsed_with = static_cast<double>(units_with / w) * runtime;
 
   // Very large regularisation problems: extra solution time per iteration.
-  if (b.vornmode == 3 && plan.used > 0 && b.nespar > 4000) {
+  if (b.vornmode == VornMode::regularisation && plan.used > 0 && b.nespar > 4000) {
     const double minutes = (static_cast<double>(b.nespar - 4000) * 10.0) / 1000.0;
     const double surcharge = ((minutes * static_cast<double>(w)) * rate) * static_cast<double>(plan.used);
     r.cost_without += surcharge;

@@ -2,17 +2,29 @@
 // cost of the run, from the validated store and the command-line values.
 #pragma once
 
+#include <limits>
+
 #include "store/control_file_store.h"
 
 namespace vcost {
 
 // Values from the command line.
+inline constexpr int kNoItnOverride = -9999;
+
 struct CostInputs {
-  double runtime = 0;        // minutes per model run, > 0
-  int agents = 0;            // > 0
-  double rate = 0;           // per agent per minute, >= 0
-  int itn_override = -9999;  // -9999 when absent
+  double runtime = 0;                  // minutes per model run, > 0
+  int agents = 0;                      // > 0
+  double rate = 0;                     // per agent per minute, >= 0
+  int itn_override = kNoItnOverride;  // when absent
 };
+
+// The ranges of the inputs, as every front end accepts them. The number
+// syntax admits inf and nan; neither is a run time or a rate that a cost can
+// be worked out from.
+constexpr bool is_valid_runtime(double minutes) { return minutes > 0.0 && minutes <= std::numeric_limits<double>::max(); }
+constexpr bool is_valid_agent_count(long long agents) { return agents > 0; }
+constexpr bool is_valid_rate(double rate) { return rate >= 0.0 && rate <= std::numeric_limits<double>::max(); }
+constexpr bool is_valid_itn_override(long long iterations) { return iterations >= 0; }
 
 // The result record handed to the report. Run, batch and iteration counts are
 // 64-bit: a parameter adds up to four runs, a Pareto schedule multiplies two
@@ -52,7 +64,7 @@ struct CostBasis {
   long long jacruns_before = 0;
   long long jacruns_after = 0;
   IterationPlan plan;
-  int vornmode = 0;
+  VornMode vornmode = VornMode::unset;
   long long nespar = 0;
   double stophours = 0;
   int softhard = 0;

@@ -43,17 +43,18 @@ void report_line(std::ostream& out, std::string_view label, std::string_view val
   out << label << std::string(kLabelWidth - std::min(label.size(), kLabelWidth), ' ') << ": " << value << '\n';
 }
 
-std::string_view mode_name(int vornmode) {
+std::string_view mode_name(VornMode vornmode) {
   switch (vornmode) {
-    case 1:
+    case VornMode::estimation:
       return "estimation";
-    case 3:
+    case VornMode::regularisation:
       return "regularization";
-    case 4:
+    case VornMode::pareto:
       return "pareto";
-    default:
-      return "";
+    case VornMode::unset:
+      break;
   }
+  return "";
 }
 
 }  // namespace
@@ -138,23 +139,23 @@ void write_report(const Report& rep, std::ostream& out) {
     for (std::string_view line : w.lines) out << line << '\n';
   }
 
-  auto figure = [](const std::optional<long long>& v) { return v ? writint(*v) : std::string("na"); };
+  auto figure = [](const std::optional<long long>& v) { return v ? format_int(*v) : std::string("na"); };
   out << "\n Some specifications:-\n";
   report_line(out, "   VORN mode of operation", rep.vornmode);
-  report_line(out, "   Number of adjustable parameters", writint(rep.nespar));
-  report_line(out, "   Jacobian runs per itn before switch to higher order derivs", writint(rep.jacruns_before));
+  report_line(out, "   Number of adjustable parameters", format_int(rep.nespar));
+  report_line(out, "   Jacobian runs per itn before switch to higher order derivs", format_int(rep.jacruns_before));
   report_line(out, "   Jacobian runs per itn after  switch to higher order derivs", figure(rep.jacruns_after));
   report_line(out, "   Parameter upgrade testing runs per iteration", figure(rep.upgrade_runs));
   report_line(out, "   Number of upgrade testing cycles per iteration", figure(rep.upgrade_cycles));
-  report_line(out, "   Number of iterations used for cost estimation", writint(rep.itns_used));
-  report_line(out, "   Number of iterations specified in VORN control file", writint(rep.itns_specified));
+  report_line(out, "   Number of iterations used for cost estimation", format_int(rep.itns_used));
+  report_line(out, "   Number of iterations specified in VORN control file", format_int(rep.itns_specified));
 
   out << "\n Possible idle agents per iteration (in units of model runs):-\n";
-  report_line(out, "   Initial model run (if not using mx starter file)", writint(rep.idle_initial_without));
-  report_line(out, "   Initial model run (if using mx starter file)", writint(rep.idle_initial_with));
-  report_line(out, "   Fill Jacobian matrix before switch to higher order derivs", writint(rep.idle_jacobian.before));
+  report_line(out, "   Initial model run (if not using mx starter file)", format_int(rep.idle_initial_without));
+  report_line(out, "   Initial model run (if using mx starter file)", format_int(rep.idle_initial_with));
+  report_line(out, "   Fill Jacobian matrix before switch to higher order derivs", format_int(rep.idle_jacobian.before));
   report_line(out, "   Fill Jacobian matrix after  switch to higher order derivs", figure(rep.idle_jacobian.after));
-  report_line(out, "   Parameter upgrade testing", writint(rep.idle_upgrade));
+  report_line(out, "   Parameter upgrade testing", format_int(rep.idle_upgrade));
 }
 
 void write_report(const CostResult& r, const VornData& d, int agents, std::ostream& out) {

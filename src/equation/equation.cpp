@@ -316,7 +316,7 @@ int eqn_parse(std::string_view text, std::string& message) {
   if (length > max_eqn_length) return fail(message, msg_too_long);
 
   s.work.assign(trim_left(text.substr(0, length)));
-  lowcas(s.work);
+  to_lower_ascii(s.work);
 
   long long depth = 0;
   for (const char c : s.work) depth += (c == '(') - (c == ')');
@@ -354,7 +354,7 @@ int eqn_parse(std::string_view text, std::string& message) {
 
 }  // namespace
 
-int eqn_install(std::string_view text, std::string& message) {
+int install_equation(std::string_view text, std::string& message) {
   if (eqn_parse(text, message) != 0) return 1;
 
   const auto& aterm = state().aterm;

@@ -41,7 +41,7 @@ struct Compressed_equation {
   std::vector<int> start;       // 1-based start of each term in `packed`
 };
 
-// eqn_install: parses `text` (the expression after the "=", left-adjusted).
+// install_equation: parses `text` (the expression after the "=", left-adjusted).
 // Returns 0 with the compiled form in compeqn() (`message` untouched); 1
 // with "Error in equation:" and the reason written into `message`, leaving
 // compeqn() as it was. Reasons, checked in this order: " equation is empty.",
@@ -50,7 +50,7 @@ struct Compressed_equation {
 // (a stray "="), " to many items in expression." (more than 500 terms),
 // " illegal function name  \"<name>\".", " illegal equation syntax."
 // (ends in an operator, or a unary sign without an operand).
-int eqn_install(std::string_view text, std::string& message);
+int install_equation(std::string_view text, std::string& message);
 
 // The compiled form of the last successful installation.
 const Compressed_equation& compeqn();

@@ -16,27 +16,27 @@ namespace {
 // counts as not given.
 CostInputs cost_inputs(const LspSettings& s, bool& all_given) {
   CostInputs in;
-  const bool runtime = s.runtime && std::isfinite(*s.runtime) && *s.runtime > 0.0;
-  const bool agents = s.agents && *s.agents > 0;
-  const bool rate = s.rate && std::isfinite(*s.rate) && *s.rate >= 0.0;
+  const bool runtime = s.runtime && is_valid_runtime(*s.runtime);
+  const bool agents = s.agents && is_valid_agent_count(*s.agents);
+  const bool rate = s.rate && is_valid_rate(*s.rate);
   in.runtime = runtime ? *s.runtime : 1.0;
   in.agents = agents ? *s.agents : 1;
   in.rate = rate ? *s.rate : 0.0;
-  in.itn_override = s.itn_override && *s.itn_override >= 0 ? *s.itn_override : -9999;
+  in.itn_override = s.itn_override && is_valid_itn_override(*s.itn_override) ? *s.itn_override : kNoItnOverride;
   all_given = runtime && agents && rate;
   return in;
 }
 
-std::string figure(const std::optional<long long>& v) { return v ? writint(*v) : std::string("na"); }
+std::string figure(const std::optional<long long>& v) { return v ? format_int(*v) : std::string("na"); }
 
 std::string hover_of(const Outcome& o, bool costed) {
   switch (o.kind) {
     case OutcomeKind::report: {
       const Report& r = o.report;
       std::string md = "**vcost_mx estimate**\n\n";
-      md += "- Jacobian runs per iteration: " + writint(r.jacruns_before) + " before the switch to higher order "
+      md += "- Jacobian runs per iteration: " + format_int(r.jacruns_before) + " before the switch to higher order "
             "derivatives, " + figure(r.jacruns_after) + " after it\n";
-      md += "- Iterations costed: " + writint(r.itns_used) + " (NOPTMAX " + writint(r.itns_specified) + ")\n";
+      md += "- Iterations costed: " + format_int(r.itns_used) + " (NOPTMAX " + format_int(r.itns_specified) + ")\n";
       if (costed) {
         md += "- Estimated cost without mx starter file: $" + r.cost_without_text + "\n";
         md += "- Estimated cost with mx starter file: $" + r.cost_with_text + "\n";
@@ -46,10 +46,10 @@ std::string hover_of(const Outcome& o, bool costed) {
       return md;
     }
     case OutcomeKind::not_costed:
-      return "**vcost_mx**: " + o.failure.message;
+      return "**vcost_mx**: " + std::string(o.gate_message);
     case OutcomeKind::open_failure:
     case OutcomeKind::control_file_error: {
-      const std::string n = writint(static_cast<long long>(o.faults.size()));
+      const std::string n = format_int(static_cast<long long>(o.faults.size()));
       std::string md = "**vcost_mx**: " + n + (o.faults.size() == 1 ? " fault" : " faults");
       if (o.faults_truncated) md += " (reading stopped there; the file may hold more)";
       return md + ".";

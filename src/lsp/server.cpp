@@ -9,6 +9,7 @@
 
 #include "lsp/framing.h"
 #include "lsp/uri.h"
+#include "run/control_file_name.h"
 
 namespace vcost::lsp {
 

@@ -146,10 +146,6 @@ std::string uri_file_name(std::string_view uri) {
   return percent_decode(p);
 }
 
-bool has_control_file_extension(std::string_view name) {
-  return name.size() >= 4 && equal_ignoring_case(name.substr(name.size() - 4), ".vrn");
-}
-
 std::string path_key(std::string_view path, PathStyle style) {
   std::string key(path);
   if (style == PathStyle::windows) {

@@ -37,9 +37,6 @@ std::string path_to_file_uri(std::string_view path, PathStyle style = kNativePat
 // percent-escapes decoded; for any scheme.
 std::string uri_file_name(std::string_view uri);
 
-// True when `name` ends in ".vrn" in any letter case.
-bool has_control_file_extension(std::string_view name);
-
 // The key under which an open document's text is found by path: the path
 // itself on POSIX; on Windows with slashes for backslashes and ASCII letters
 // in lower case, since names there do not differ by case.

@@ -142,13 +142,13 @@ void write_json(const Outcome& o, std::ostream& out) {
     case OutcomeKind::open_failure:
     case OutcomeKind::control_file_error:
       j["inputs"] = inputs_json(o);
-      j["error"] = failure_json(o.failure);
+      j["error"] = failure_json(o.faults.front());
       if (all_faults) add_faults(o, j);
       break;
     case OutcomeKind::not_costed:
       j["inputs"] = inputs_json(o);
       j["gate"] = o.gate;
-      j["error"] = failure_json(o.failure);
+      j["error"] = failure_json(FailureMessage{std::string(o.gate_message), std::nullopt, std::nullopt, std::nullopt});
       if (all_faults) add_faults(o, j);
       break;
     case OutcomeKind::report:

@@ -20,7 +20,7 @@ void write_message(std::string_view text, std::ostream& out) {
   write_wrapped(text, out);
 }
 
-void write_vorncost_message(std::string_view errmsg, std::ostream& out) {
+void write_error_block(std::string_view errmsg, std::ostream& out) {
   out << '\n';
   put_stars(out);
   out << " Error condition prevents continued VCOST_MX execution:-\n\n";
@@ -28,8 +28,8 @@ void write_vorncost_message(std::string_view errmsg, std::ostream& out) {
   put_stars(out);
 }
 
-void write_vorncost_messages(std::span<const std::string_view> messages, bool truncated, std::ostream& out) {
-  const std::string count = writint(static_cast<long long>(messages.size()));
+void write_error_block_of_faults(std::span<const std::string_view> messages, bool truncated, std::ostream& out) {
+  const std::string count = format_int(static_cast<long long>(messages.size()));
   out << '\n';
   put_stars(out);
   if (truncated) {

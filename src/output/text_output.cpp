@@ -33,13 +33,13 @@ void write_planning_table(std::span<const PlanRow> rows, std::ostream& out) {
   std::string block;
   block.reserve(kBlock + 256);
   for (const PlanRow& row : rows) {
-    put_right(block, writint(row.agents), kAgentsWidth);
+    put_right(block, format_int(row.agents), kAgentsWidth);
     put_right(block, format_money(row.cost_without), kFigureWidth);
     put_right(block, format_money(row.cost_with), kFigureWidth);
     put_right(block, format_money(row.elapsed_without), kFigureWidth);
     put_right(block, format_money(row.elapsed_with), kFigureWidth);
-    put_right(block, writint(row.idle.before), kFigureWidth);
-    put_right(block, row.idle.after ? writint(*row.idle.after) : std::string("na"), kFigureWidth);
+    put_right(block, format_int(row.idle.before), kFigureWidth);
+    put_right(block, row.idle.after ? format_int(*row.idle.after) : std::string("na"), kFigureWidth);
     std::string_view sep = "  ";
     for (const auto& [marked, word] : {std::pair{row.cheapest, "cheapest"}, std::pair{row.fastest, "fastest"},
                                        std::pair{row.near_fastest, "fewest agents within 10% of fastest"}}) {
@@ -63,19 +63,21 @@ void write_text(const Outcome& o, std::ostream& out) {
       out << o.usage_text;
       return;
     case OutcomeKind::open_failure:
+      write_message(o.faults.front().message, out);
+      return;
     case OutcomeKind::not_costed:
-      write_message(o.failure.message, out);
+      write_message(o.gate_message, out);
       return;
     case OutcomeKind::control_file_error:
       if (o.faults.size() <= 1 && !o.faults_truncated) {
-        write_vorncost_message(o.failure.message, out);
+        write_error_block(o.faults.front().message, out);
         return;
       }
       {
         std::vector<std::string_view> messages;
         messages.reserve(o.faults.size());
         for (const FailureMessage& f : o.faults) messages.push_back(f.message);
-        write_vorncost_messages(messages, o.faults_truncated, out);
+        write_error_block_of_faults(messages, o.faults_truncated, out);
       }
       return;
     case OutcomeKind::report:

@@ -25,8 +25,8 @@ void read_line1(ReadContext& ctx) {
   LineReader& in = ctx.in;
   VornData& d = ctx.d;
   in.next_line();
-  lowcas(in.cline);
-  const LineFields f(in.cline);
+  to_lower_ascii(in.current_line);
+  const LineFields f(in.current_line);
   if (f.count() < 2) in.insufficient_entries();
 
   const std::string_view restart = word_entry(f, 1);
@@ -39,13 +39,13 @@ void read_line1(ReadContext& ctx) {
 
   const std::string_view mode = word_entry(f, 2);
   if (mode == "estimation")
-    d.vornmode = 1;
+    d.vornmode = VornMode::estimation;
   else if (mode == "prediction")
     in.fail("VORN_MX cannot run in \"predictive analysis\" mode.");
   else if (starts_with(mode, "regul"))
-    d.vornmode = 3;
+    d.vornmode = VornMode::regularisation;
   else if (starts_with(mode, "pareto"))
-    d.vornmode = 4;
+    d.vornmode = VornMode::pareto;
   else
     in.illegal_entry();
 }
@@ -55,8 +55,8 @@ void read_line2(ReadContext& ctx) {
   LineReader& in = ctx.in;
   VornData& d = ctx.d;
   in.next_line();
-  take_line2_keywords(in, in.cline, d);
-  const LineFields f(in.cline);
+  take_line2_keywords(in, in.current_line, d);
+  const LineFields f(in.current_line);
   const int n = f.count();
   if (n == 4) in.fail("Number of observation groups (NOBSGP) must be provided on line {line} of file {file}.");
   if (n < 4) in.insufficient_entries();
@@ -81,7 +81,7 @@ void read_line2(ReadContext& ctx) {
   if (d.npar > 1000000) in.fail("Number of parameters exceeds upper limit of 1000000.");
   if (maxcompdim > 1) in.fail("VORN_MX requires that MAXCOMPDIM be set to zero.");
   if (derzerolim != 0) in.fail("VORN_MX requires that DERZEROLIM be set to zero.");
-  if (d.vornmode == 4 && d.nobsgp < 2)
+  if (d.vornmode == VornMode::pareto && d.nobsgp < 2)
     in.fail("If VORN is run in pareto mode then number of observation groups must be greater than 1.");
 }
 
@@ -90,9 +90,9 @@ void read_line3(ReadContext& ctx) {
   LineReader& in = ctx.in;
   VornData& d = ctx.d;
   in.next_line();
-  lowcas(in.cline);
-  take_obsreref_words(in, in.cline, d);
-  const LineFields f(in.cline);
+  to_lower_ascii(in.current_line);
+  take_obsreref_words(in, in.current_line, d);
+  const LineFields f(in.current_line);
   const int n = f.count();
   if (n < 4) in.insufficient_entries();
 
@@ -146,7 +146,7 @@ void read_line4(ReadContext& ctx) {
   in.next_line();
   {
     // The five leading entries are read before anything is taken out.
-    const LineFields f(in.cline);
+    const LineFields f(in.current_line);
     if (f.count() < 5) in.insufficient_entries();
     d.rlambda1 = in.real_entry(f, 1);
     d.rlamfac = in.real_entry(f, 2);
@@ -154,10 +154,10 @@ void read_line4(ReadContext& ctx) {
     d.phiredlam = in.real_entry(f, 4);
     d.numlam = in.int_entry(f, 5);
   }
-  take_line4_keywords(in, in.cline, d);
-  take_forgive_words(in, in.cline, d);
+  take_line4_keywords(in, in.current_line, d);
+  take_forgive_words(in, in.current_line, d);
 
-  const LineFields f(in.cline);
+  const LineFields f(in.current_line);
   if (f.count() < 6) {
     d.jacupdate = 0;
   } else {
@@ -174,9 +174,9 @@ void read_line5(ReadContext& ctx) {
   LineReader& in = ctx.in;
   VornData& d = ctx.d;
   in.next_line();
-  lowcas(in.cline);
-  const bool any_absparmax = get_absparmax(in, in.cline, d.absparmax);
-  const LineFields f(in.cline);
+  to_lower_ascii(in.current_line);
+  const bool any_absparmax = get_absparmax(in, in.current_line, d.absparmax);
+  const LineFields f(in.current_line);
   const int n = f.count();
   if (n < 3) {
     if (any_absparmax) in.fail("Insufficient non-ABSPARMAX entries on line {line} of file {file}.");
@@ -201,10 +201,10 @@ void read_line6(ReadContext& ctx) {
   LineReader& in = ctx.in;
   VornData& d = ctx.d;
   in.next_line();
-  lowcas(in.cline);
-  take_boundscale_words(in, in.cline, d);
-  take_line6_keywords(in, in.cline, d);
-  LineFields f(in.cline);
+  to_lower_ascii(in.current_line);
+  take_boundscale_words(in, in.current_line, d);
+  take_line6_keywords(in, in.current_line, d);
+  LineFields f(in.current_line);
   if (f.count() < 1) in.insufficient_entries();
   d.phiredswh = in.real_entry(f, 1);
 
@@ -214,18 +214,18 @@ void read_line6(ReadContext& ctx) {
   if (f.count() >= 3) {
     int noptswitch = 0;
     double splitswh = 0;
-    if (numrd_int(f.line(), f.pos(2), noptswitch) == 0 && numrd_real(f.line(), f.pos(3), splitswh) == 0) {
+    if (read_int_field(f.line(), f.pos(2), noptswitch) == 0 && read_real_field(f.line(), f.pos(3), splitswh) == 0) {
       d.splitswh = splitswh;
       const FieldPos p = f.pos(3);
-      blank_out(in.cline, static_cast<std::size_t>(p.left - 1), static_cast<std::size_t>(p.right - p.left + 1));
-      f.split(in.cline);
+      blank_out(in.current_line, static_cast<std::size_t>(p.left - 1), static_cast<std::size_t>(p.right - p.left + 1));
+      f.split(in.current_line);
     }
   }
 
   d.dosenreuse = "nosenreuse";
   if (f.count() < 2) return;
   int first_slot = 2;
-  if (int noptswitch = 0; numrd_int(f.line(), f.pos(2), noptswitch) == 0) {
+  if (int noptswitch = 0; read_int_field(f.line(), f.pos(2), noptswitch) == 0) {
     d.noptswitch = std::max(noptswitch, 0);
     first_slot = 3;
   }
@@ -255,8 +255,8 @@ void read_line7(ReadContext& ctx) {
   LineReader& in = ctx.in;
   VornData& d = ctx.d;
   in.next_line();
-  take_line7_stophours(in, in.cline, d);
-  LineFields f(in.cline);
+  take_line7_stophours(in, in.current_line, d);
+  LineFields f(in.current_line);
   const int n = f.count();
   if (n < 6) in.insufficient_entries();
 
@@ -280,7 +280,7 @@ void read_line7(ReadContext& ctx) {
   const double phistopthresh = in.real_entry(f, 7);
   if (phistopthresh <= 0) {
     d.phistopthresh = kUnsetHuge;
-  } else if (phistopthresh > 0 && d.vornmode == 4) {
+  } else if (phistopthresh > 0 && d.vornmode == VornMode::pareto) {
     in.fail(
         "Objective function termination limit PHISTOPTHRESH must not be set to a positive value if VORN is run "
         "in PARETO mode.");
@@ -296,8 +296,8 @@ void read_line7(ReadContext& ctx) {
         "file.");
   if (lastrun != 0) in.fail("LASTRUN control variable must be set to either 1 or 0 on line 9 of VORN control file.");
 
-  spacesub(in.cline);
-  f.split(in.cline);
+  protect_quoted_blanks(in.current_line);
+  f.split(in.current_line);
   if (f.count() < 9) return;
   read_phiabandon(f[9], d, *ctx.files);
 }
@@ -307,9 +307,9 @@ void read_line8(ReadContext& ctx) {
   LineReader& in = ctx.in;
   VornData& d = ctx.d;
   in.next_line();
-  lowcas(in.cline);
-  take_output_option_words(in, in.cline, d);
-  const LineFields f(in.cline);
+  to_lower_ascii(in.current_line);
+  take_output_option_words(in, in.current_line, d);
+  const LineFields f(in.current_line);
   if (f.count() < 3) in.insufficient_entries();
   for (int j = 1; j <= std::min(f.count(), 4); ++j) in.int_entry(f, j);
 }

@@ -36,8 +36,8 @@ bool read_line(LineReader& in) {
 // the file ends first.
 bool find_distribution_header(LineReader& in) {
   while (read_line(in)) {
-    std::string_view view(in.cline);
-    if (skipline(view)) continue;
+    std::string_view view(in.current_line);
+    if (is_skipped_line(view)) continue;
     if (view.size() < 11) continue;
     bool match = true;
     constexpr std::string_view kHeader = "* distribut";
@@ -71,14 +71,14 @@ void read_command(VornData& d, const LineReader& in, std::string_view line) {
 // A file entry as stored: cut to 256 characters, protected blanks restored.
 std::string file_entry(const LineFields& f, int j) {
   std::string name(cut_to(f[j], kNameWidth));
-  remchar(name, kProtectedBlank);
+  blank_every(name, kProtectedBlank);
   return std::string(trim_right(name));
 }
 
 // Fails when a file line would be one too many.
 void check_file_count(const VornData& d) {
   if (d.num_distrib_files + 1 > kMaxDistribFiles) {
-    const std::string limit = writint(kMaxDistribFiles);
+    const std::string limit = format_int(kMaxDistribFiles);
     fail_with(format_message(
         "Too many files in \"distribute files\" section of VORN control file. As presently programmed only "
         "{limit} are allowed.",
@@ -89,11 +89,11 @@ void check_file_count(const VornData& d) {
 // DISTRIB_TYPE SOURCEFILE_AGENT TARGETFILE_MANAGER [SOURCEFILE_MANAGER TARGETFILE_AGENT]
 void read_file_line(VornData& d, const LineReader& in, std::string& line) {
   const int n = d.num_distrib_files++;
-  spacesub(line);
+  protect_quoted_blanks(line);
   const LineFields f(line);
   if (f.count() < 3) in.insufficient_entries();
   int type = 0;
-  if (intread(f[1], type) != 0)
+  if (read_int_text(f[1], type) != 0)
     in.fail("Cannot read file distribution type at line {line} of VORN_MX control file.");
   if (type != 1 && type != 2) in.fail("Illegal DISTRIB_TYPE value at line {line} of VORN control file.");
   const auto k = static_cast<std::size_t>(n);
@@ -148,10 +148,10 @@ void read_distribution_files(ReadContext& ctx) {
 
   std::string line;  // the current line, left-justified, reused
   while (read_line(in)) {
-    if (!in.cline.empty() && in.cline.front() == '*') break;
-    std::string_view view(in.cline);
-    if (skipline(view)) {
-      if (is_blank(in.cline)) break;
+    if (!in.current_line.empty() && in.current_line.front() == '*') break;
+    std::string_view view(in.current_line);
+    if (is_skipped_line(view)) {
+      if (is_blank(in.current_line)) break;
       continue;  // comment lines and "++" lines
     }
     line.assign(view);

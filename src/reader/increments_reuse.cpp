@@ -17,19 +17,19 @@ constexpr std::size_t kNameWidth = 200;
 // quotes (blank when nothing follows the "=").
 std::string read_file_keyword_line(LineReader& in, std::string_view keyword) {
   in.next_line();
-  const std::size_t eq = in.cline.find('=');
+  const std::size_t eq = in.current_line.find('=');
   if (eq == std::string::npos || eq == 0) in.illegal_entry_plain();
-  const std::string_view before = trim_left(std::string_view(in.cline).substr(0, eq));
+  const std::string_view before = trim_left(std::string_view(in.current_line).substr(0, eq));
   if (lower_copy(cut_to(before, 25)) != keyword) in.illegal_entry_plain();
 
-  std::string value(trim_left(std::string_view(in.cline).substr(eq + 1)));
+  std::string value(trim_left(std::string_view(in.current_line).substr(eq + 1)));
   if (is_blank(value)) return {};
-  spacesub(value);
+  protect_quoted_blanks(value);
   LineFields f(value);
   if (f.count() < 1) return {};
   std::string name = file_name_entry(f, 1, kNameWidth);
-  remchar(name, '"');
-  remchar(name, '\'');
+  blank_every(name, '"');
+  blank_every(name, '\'');
   return std::string(trim_right(trim_left(name)));
 }
 

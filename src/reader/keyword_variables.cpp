@@ -28,27 +28,32 @@ std::size_t value_start(std::string_view line, std::size_t from) {
 
 }  // namespace
 
-bool read_mrun_var(const LineReader& in, std::string& line, std::string_view keyword, std::string_view name,
-                   int kind, double& value, std::string* text) {
-  if (kind == 2 && text != nullptr) text->clear();
+namespace {
+
+enum class KeywordValue { real, name };
+
+// The one reading of a keyword entry; `value` or `text` receives it by `kind`.
+bool read_keyword(const LineReader& in, std::string& line, std::string_view keyword, std::string_view name,
+                  KeywordValue kind, double& value, std::string& text) {
+  if (kind == KeywordValue::name) text.clear();
   keyword = trim_right(keyword);
   name = trim_right(name);
   // A name keeps the letter case in which it was written; everything else is
   // read from the lower-case line.
   std::string as_written;
-  if (kind == 2) as_written = line;
-  lowcas(line);
+  if (kind == KeywordValue::name) as_written = line;
+  to_lower_ascii(line);
   const std::size_t p = keyword.empty() ? std::string::npos : line.find(keyword);
   if (p == std::string::npos) return false;
 
-  const std::string_view source = kind == 2 ? std::string_view(as_written) : std::string_view(line);
+  const std::string_view source = kind == KeywordValue::name ? std::string_view(as_written) : std::string_view(line);
   std::string_view rest = trim_left(source.substr(p + keyword.size())).substr(0, 256);
   if (rest.empty() || rest.front() != '=') in.fail(kCannotReadValue, {{"name", name}});
   rest = trim_left(rest.substr(1));
   if (rest.empty()) in.fail(kCannotReadValue, {{"name", name}});
 
   bool quoted = false;
-  if (kind == 2) {
+  if (kind == KeywordValue::name) {
     std::string_view found;
     if (rest.front() == '\'' || rest.front() == '"') {
       std::size_t close = rest.find(rest.front(), 1);
@@ -60,10 +65,10 @@ bool read_mrun_var(const LineReader& in, std::string& line, std::string_view key
     }
     found = cut_to(found, kKeywordNameWidth);
     if (is_blank(found)) in.fail(kCannotReadFilename, {{"name", name}});
-    if (text != nullptr) text->assign(found);
+    text.assign(found);
   } else {
     double v = 0;
-    if (drealrd(rest.substr(0, next_blank(rest, 0)).substr(0, 25), v) != 0)
+    if (read_real_text(rest.substr(0, next_blank(rest, 0)).substr(0, 25), v) != 0)
       in.fail(kCannotReadValue, {{"name", name}});
     value = v;
   }
@@ -76,15 +81,29 @@ bool read_mrun_var(const LineReader& in, std::string& line, std::string_view key
   return true;
 }
 
+}  // namespace
+
+bool read_real_keyword(const LineReader& in, std::string& line, std::string_view keyword, std::string_view name,
+                       double& value) {
+  std::string unused;
+  return read_keyword(in, line, keyword, name, KeywordValue::real, value, unused);
+}
+
+bool read_name_keyword(const LineReader& in, std::string& line, std::string_view keyword, std::string_view name,
+                       std::string& text) {
+  double unused = 0;
+  return read_keyword(in, line, keyword, name, KeywordValue::name, unused, text);
+}
+
 int keyword_count(const LineReader& in, double value, std::string_view name) {
   const double r = std::round(value);
   if (!(r >= -2147483648.0 && r <= 2147483647.0)) in.fail(kCannotReadValue, {{"name", trim_right(name)}});
   return static_cast<int>(r);
 }
 
-double read_stophours(const LineReader& in, std::string& line, int kind) {
-  const std::string_view name = kind == 1 ? "HARDSTOPHOURS" : "SOFTSTOPHOURS";
-  const std::string_view key = kind == 1 ? "hardstophours" : "softstophours";
+double read_stophours(const LineReader& in, std::string& line, StopHours which) {
+  const std::string_view name = which == StopHours::hard ? "HARDSTOPHOURS" : "SOFTSTOPHOURS";
+  const std::string_view key = which == StopHours::hard ? "hardstophours" : "softstophours";
   constexpr std::string_view kCannotRead = "Cannot read value of {name} variable from line {line} of file {file}.";
 
   const std::string_view window = std::string_view(line).substr(0, kStophoursWindow);
@@ -96,7 +115,7 @@ double read_stophours(const LineReader& in, std::string& line, int kind) {
   rest = trim_left(rest.substr(1));
   if (rest.empty()) in.fail(kCannotRead, {{"name", name}});
   double value = 0;
-  if (drealrd(rest.substr(0, next_blank(rest, 0)), value) != 0) in.fail(kCannotRead, {{"name", name}});
+  if (read_real_text(rest.substr(0, next_blank(rest, 0)), value) != 0) in.fail(kCannotRead, {{"name", name}});
   // NaN is refused with the zero-or-less values: a stop-hour limit caps the cost.
   if (!(value > 0)) in.fail("{name} must be greater than zero at line {line} of file {file}.", {{"name", name}});
 
@@ -121,7 +140,7 @@ bool get_absparmax(const LineReader& in, std::string& line, std::array<double, 1
     const std::size_t close = line.find(')', p + 1);
     if (close == std::string::npos || close == p + 1) in.fail(kIncorrect);
     int n = 0;
-    if (intrd1(std::string_view(line).substr(p + 1, close - p - 1).substr(0, 20), n) != 0) in.fail(kIncorrect);
+    if (read_int_token(std::string_view(line).substr(p + 1, close - p - 1).substr(0, 20), n) != 0) in.fail(kIncorrect);
     if (n < 1 || n > 10) in.fail("ABSPARMAX index out of range at line {line} of file {file}.");
     double& element = absparmax[static_cast<std::size_t>(n - 1)];
     if (element > kAbsparmaxSetAbove) in.fail("ABSPARMAX index referenced twice at line {line} of file {file}.");
@@ -134,7 +153,7 @@ bool get_absparmax(const LineReader& in, std::string& line, std::array<double, 1
     if (p >= line.size()) in.fail(kCannotRead);
     const std::size_t end = next_blank(line, p);
     double value = 0;
-    if (drealrd1(std::string_view(line).substr(p, end - p).substr(0, 20), value) != 0) in.fail(kCannotRead);
+    if (read_real_token(std::string_view(line).substr(p, end - p).substr(0, 20), value) != 0) in.fail(kCannotRead);
     if (value <= 0) in.fail("ABSPARMAX variable negative at line {line} of file {file}.");
     element = value;
     any = true;
@@ -157,7 +176,7 @@ void read_zerosenval(const LineReader& in, std::string& line, VornData& d) {
   if (rest.empty()) in.fail(kError);
   const std::size_t length = std::min(rest.find_first_of(" \t"), rest.size());
   double value = 0;
-  if (drealrd(rest.substr(0, length), value) != 0) in.fail(kError);
+  if (read_real_text(rest.substr(0, length), value) != 0) in.fail(kError);
   if (std::abs(value) >= 1.0E30)
     in.fail("ZEROSENVAL must have an absolute value of less than 1.0E30 at line {line} of file {file}.");
   d.zerosenval = value;
@@ -173,11 +192,10 @@ void read_zerosenval(const LineReader& in, std::string& line, VornData& d) {
 }
 
 void take_line2_keywords(const LineReader& in, std::string& line, VornData& d) {
-  double unused = 0;
-  read_mrun_var(in, line, "fileparfile", "FILEPARFILE", 2, unused, &d.fileparfile);
+  read_name_keyword(in, line, "fileparfile", "FILEPARFILE", d.fileparfile);
   auto count = [&](std::string_view keyword, std::string_view name) {
     double value = 0;
-    read_mrun_var(in, line, keyword, name, 1, value);
+    read_real_keyword(in, line, keyword, name, value);
     const int n = keyword_count(in, value, name);
     if (n < 0) in.fail("{name} must be either zero or greater at line {line} of file {file}.", {{"name", name}});
     return n;
@@ -199,25 +217,25 @@ void take_line2_keywords(const LineReader& in, std::string& line, VornData& d) {
 
 void take_line4_keywords(const LineReader& in, std::string& line, VornData& d) {
   double value = 5.0;
-  read_mrun_var(in, line, "run_slow_fac", "RUN_SLOW_FAC", 1, value);
+  read_real_keyword(in, line, "run_slow_fac", "RUN_SLOW_FAC", value);
   // The limit is the single-precision value of 1.199999, so 1.2 itself passes.
   if (value < 1.1999989748001099) in.fail("RUN_SLOW_FAC must be greater than 1.2 at line {line} of file {file}.");
   d.run_slow_fac = value;
 
   value = 0;
-  read_mrun_var(in, line, "run_abandon_fac", "RUN_ABANDON_FAC", 1, value);
+  read_real_keyword(in, line, "run_abandon_fac", "RUN_ABANDON_FAC", value);
   if (value != 0 && value < 1.19999)
     in.fail("RUN_ABANDON_FAC must be either zero or greater than 1.2 at line {line} of file {file}.");
   d.run_abandon_fac = value;
 
   value = -1;
-  read_mrun_var(in, line, "uptestlim", "UPTESTLIM", 1, value);
+  read_real_keyword(in, line, "uptestlim", "UPTESTLIM", value);
   d.uptestlim = keyword_count(in, value, "UPTESTLIM");
   if (d.uptestlim != -1 && (d.uptestlim < 3 || d.uptestlim > 149))
     in.fail("UPTESTLIM must be greater than 2 and less than 150 line {line} of file {file}.");
 
   value = -1;
-  read_mrun_var(in, line, "uptestmin", "UPTESTMIN", 1, value);
+  read_real_keyword(in, line, "uptestmin", "UPTESTMIN", value);
   d.uptestmin = keyword_count(in, value, "UPTESTMIN");
   if (d.uptestmin != -1 && (d.uptestmin < 3 || d.uptestmin > 69))
     in.fail("UPTESTMIN must be greater than 2 and less than 70 line {line} of file {file}.");
@@ -230,12 +248,12 @@ void check_uptest_order(const LineReader& in, const VornData& d) {
 
 void take_line6_keywords(const LineReader& in, std::string& line, VornData& d) {
   double warn = 1.0E30;
-  const bool has_warn = read_mrun_var(in, line, "jcowarnthresh", "JCOWARNTHRESH", 1, warn);
+  const bool has_warn = read_real_keyword(in, line, "jcowarnthresh", "JCOWARNTHRESH", warn);
   if (warn < 0) in.fail("JCOWARNTHRESH must be zero or greater at line {line} of file {file}.");
   d.jcowarnthresh = warn;
 
   double zero = 0;
-  const bool has_zero = read_mrun_var(in, line, "jcozerothresh", "JCOZEROTHRESH", 1, zero);
+  const bool has_zero = read_real_keyword(in, line, "jcozerothresh", "JCOZEROTHRESH", zero);
   if (zero < 0) in.fail("JCOZEROTHRESH must be zero or greater at line {line} of file {file}.");
   d.jcozerothresh = zero;
 
@@ -249,8 +267,8 @@ void take_line6_keywords(const LineReader& in, std::string& line, VornData& d) {
 void take_line7_stophours(const LineReader& in, std::string& line, VornData& d) {
   d.stophours = kUnsetHuge;
   d.softhard = -1;
-  const double hard = read_stophours(in, line, 1);
-  const double soft = read_stophours(in, line, 2);
+  const double hard = read_stophours(in, line, StopHours::hard);
+  const double soft = read_stophours(in, line, StopHours::soft);
   if (hard > 0 && soft > 0)
     in.fail(
         "Either \"HARDSTOPHOURS\" or \"SOFTSTOPHOURS\" can appear on line {line} of file {file}, but not "

@@ -15,15 +15,17 @@
 
 namespace vcost {
 
-// read_mrun_var: finds `keyword` (lower case) anywhere on `line`, reads its
-// value and takes the entry out of the line, which is in lower case on
-// return whether or not the keyword was present. kind 1 reads a real into
-// `value` (unchanged when absent); kind 2 reads a name into `text` (cleared
-// at entry). `name` is the upper-case name quoted in messages; {line} and
-// {file} come from `in`. Fails through ReadFailure. Returns true when the
-// keyword was present.
-bool read_mrun_var(const LineReader& in, std::string& line, std::string_view keyword, std::string_view name,
-                   int kind, double& value, std::string* text = nullptr);
+// read_real_keyword / read_name_keyword: find `keyword` (lower case)
+// anywhere on `line`, read its value and take the entry out of the line,
+// which is in lower case on return whether or not the keyword was present.
+// A real goes into `value` (unchanged when absent); a name, in the letter
+// case in which it was written, into `text` (cleared at entry). `name` is the
+// upper-case name quoted in messages; {line} and {file} come from `in`. Fail
+// through ReadFailure. Return true when the keyword was present.
+bool read_real_keyword(const LineReader& in, std::string& line, std::string_view keyword, std::string_view name,
+                       double& value);
+bool read_name_keyword(const LineReader& in, std::string& line, std::string_view keyword, std::string_view name,
+                       std::string& text);
 
 // A count given through a keyword variable: the real rounded to the nearest
 // integer, halves away from zero. A value with no 32-bit integer nearest to it
@@ -31,10 +33,12 @@ bool read_mrun_var(const LineReader& in, std::string& line, std::string_view key
 // of `name`.
 int keyword_count(const LineReader& in, double value, std::string_view name);
 
-// read_stophours: kind 1 reads HARDSTOPHOURS, any other kind SOFTSTOPHOURS,
-// from the first 1000 characters of `line`, and takes the entry out; the line
-// keeps its letter case. Returns -1.1E100 when the entry is absent.
-double read_stophours(const LineReader& in, std::string& line, int kind);
+enum class StopHours { hard, soft };
+
+// read_stophours: reads HARDSTOPHOURS or SOFTSTOPHOURS from the first 1000
+// characters of `line`, and takes the entry out; the line keeps its letter
+// case. Returns -1.1E100 when the entry is absent.
+double read_stophours(const LineReader& in, std::string& line, StopHours which);
 
 // get_absparmax: reads every ABSPARMAX(n)=value entry of `line` (lower case)
 // into `absparmax` (all ten reset first) and takes the entries out. Returns

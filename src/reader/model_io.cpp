@@ -18,7 +18,7 @@ constexpr std::size_t kFileNameWidth = 200;
 
 void assign_file_name(std::string& target, std::string_view field) {
   target.assign(cut_to(field, kFileNameWidth));
-  remchar(target, kProtectedBlank);
+  blank_every(target, kProtectedBlank);
   target.resize(trimmed_length(target));
 }
 
@@ -28,8 +28,8 @@ void read_file_pairs(ReadContext& ctx, Array<std::string>& first, Array<std::str
   for (long long k = 1; k <= count; ++k) {
     in.next_line();
     ctx.item_checked([&] {
-      spacesub(in.cline);
-      const LineFields f(in.cline);
+      protect_quoted_blanks(in.current_line);
+      const LineFields f(in.current_line);
       if (f.count() < 2) in.insufficient_entries();
       assign_file_name(first(k), f[1]);
       assign_file_name(second(k), f[2]);
@@ -49,23 +49,22 @@ void read_model_io(ReadContext& ctx) {
   // bear out: it ends the reading.
   for (long long k = 1; k <= d.numcom; ++k) {
     in.next_line();
-    const std::string_view command = cut_to(in.cline, kCommandWidth);
+    const std::string_view command = cut_to(in.current_line, kCommandWidth);
     d.comlin(k).assign(command);
     // Too few command lines: the list has run into the next section header.
     if (command.find("* mod") != std::string_view::npos) in.illegal_entry();
   }
 
   ctx.begin_section();
-  ReadFailure missing;
-  if (find_header(in, "* model input", missing) != 0)
+  if (!find_header(in, "* model input"))
     in.fail("Cannot find \"* model input(/output)\" section in file {file}.");
-  const bool combined = in.cline.find("/output") != std::string::npos;
+  const bool combined = in.current_line.find("/output") != std::string::npos;
 
   read_file_pairs(ctx, d.tempfle, d.infle, d.ntplfle);
   if (!combined) {
     in.next_line();
-    lowcas(in.cline);
-    if (trim_right(in.cline) != "* model output")
+    to_lower_ascii(in.current_line);
+    if (trim_right(in.current_line) != "* model output")
       in.fail("\"* model output\" section header expected at line {line} of file {file}.");
   }
   read_file_pairs(ctx, d.insfle, d.outfle, d.ninsfle);

@@ -48,17 +48,17 @@ bool take_regulgroup_keyword(std::string& line, std::string& window) {
   return true;
 }
 
-// A file name taken from a field after spacesub: cut to its width, with its
+// A file name taken from a field after protect_quoted_blanks: cut to its width, with its
 // protected blanks turned back into blanks.
 void assign_file_name(std::string& target, std::string_view field) {
   target.assign(cut_to(field, kFileNameWidth));
-  remchar(target, kProtectedBlank);
+  blank_every(target, kProtectedBlank);
   target.resize(trimmed_length(target));
 }
 
 void check_group_target(const VornData& d, const LineReader& in, long long g) {
   const std::string_view group = d.obgnme.get(g).view();
-  if (d.vornmode != 3)
+  if (d.vornmode != VornMode::regularisation)
     in.fail(
         "A group-specific target measurement objective function cannot be supplied to observation group "
         "\"{group}\" unless VORN is run in \"regularisation\" mode.",
@@ -70,14 +70,14 @@ void check_group_target(const VornData& d, const LineReader& in, long long g) {
             {{"group", group}});
 }
 
-// One observation group line (in.cline) for group g; `with_target` counts
+// One observation group line (in.current_line) for group g; `with_target` counts
 // the groups given a target.
 void read_observation_group(VornData& d, LineReader& in, long long g, LineFields& f, std::string& window,
                             long long& with_target) {
-  if (take_regulgroup_keyword(in.cline, window)) d.regulgroup(g) = 1;
-  spacesub(in.cline);  // the line keeps its case: a file name is used as written
-  f.split(in.cline);
-  // A line that spacesub leaves blank (only quotes) names no group at all.
+  if (take_regulgroup_keyword(in.current_line, window)) d.regulgroup(g) = 1;
+  protect_quoted_blanks(in.current_line);  // the line keeps its case: a file name is used as written
+  f.split(in.current_line);
+  // A line that protect_quoted_blanks leaves blank (only quotes) names no group at all.
   if (f.count() < 1) in.insufficient_entries();
 
   std::string_view name = cut_to(f[1], kGroupNameWidth);
@@ -90,7 +90,7 @@ void read_observation_group(VornData& d, LineReader& in, long long g, LineFields
   if (f.count() >= 2) {
     const std::string_view second = cut_to(f[2], kFileNameWidth);
     double target = 0.0;
-    if (drealrd(second, target) != 0) {
+    if (read_real_text(second, target) != 0) {
       assign_file_name(d.covfile(g), second);
       d.covind(g) = 1;
       return;
@@ -149,15 +149,15 @@ struct ObservationRow {
   int group = 0;
 };
 
-// Checks one observation line (in.cline, as skipline left it). Reads nothing
+// Checks one observation line (in.current_line, as is_skipped_line left it). Reads nothing
 // but the groups of the store, so that lines can be checked on two threads.
 class ObservationCheck {
  public:
   explicit ObservationCheck(const VornData& d) : d_(d), keep_names_(keeps_rows(d)) {}
 
   LineTake operator()(LineReader& in, ObservationRow& row) {
-    lowcas(in.cline);
-    f_.split(in.cline);
+    to_lower_ascii(in.current_line);
+    f_.split(in.current_line);
     // The name first: a faulty line still names its observation.
     if (keep_names_ && f_.count() >= 1) row.name = Name20(cut_to(f_[1], kObsNameWidth));
     if (f_.count() < 4) in.insufficient_entries();
@@ -174,7 +174,7 @@ class ObservationCheck {
     }
     row.group = g;
     if (d_.iobsexternal == 1) {
-      if (f_.count() < 5 || numrd_real(f_.line(), f_.pos(5), row.sd) != 0)
+      if (f_.count() < 5 || read_real_field(f_.line(), f_.pos(5), row.sd) != 0)
         in.fail("Cannot read observation standard deviation from line {line} of file {file}.");
       if (row.sd < 0.0) in.fail("Negative observation standard deviation supplied at line {line} of file {file}.");
     }
@@ -233,10 +233,10 @@ void read_observation_file(ReadContext& ctx) {
   VornData& d = ctx.d;
   LineReader& control = ctx.in;
   control.next_line();
-  spacesub(control.cline);
-  if (count_fields(control.cline) == 0) control.fail(msg::kReadError);
-  remchar(control.cline, kProtectedBlank);
-  const std::string name(trim_right(trim_left(control.cline)));
+  protect_quoted_blanks(control.current_line);
+  if (count_fields(control.current_line) == 0) control.fail(msg::kReadError);
+  blank_every(control.current_line, kProtectedBlank);
+  const std::string name(trim_right(trim_left(control.current_line)));
 
   LineReader in;
   // A directory opens but cannot be read as a file: it is a file that cannot be opened.
@@ -246,9 +246,9 @@ void read_observation_file(ReadContext& ctx) {
   in.set_display_name(std::string(cut_to(name, kFileNameWidth)));
 
   in.next_line();
-  lowcas(in.cline);
+  to_lower_ascii(in.current_line);
   if (d.iobsexternal == 1) {
-    const LineFields f(in.cline);
+    const LineFields f(in.current_line);
     bool headers_ok = f.count() >= static_cast<int>(kExternalColumns.size());
     for (int j = 1; headers_ok && j <= static_cast<int>(kExternalColumns.size()); ++j)
       headers_ok = f[j] == kExternalColumns[static_cast<std::size_t>(j - 1)];
@@ -257,7 +257,7 @@ void read_observation_file(ReadContext& ctx) {
           "First line of file {file} must contain OBSNME OBSVAL WEIGHT OGBNME STANDARD_DEVIATION headers in that "
           "order.");
     d.obssd.allocate(d.nobs);
-  } else if (!starts_with(in.cline, "vof")) {
+  } else if (!starts_with(in.current_line, "vof")) {
     in.fail("First line of VORN observation data file must be \"vof\".");
   }
 
@@ -273,10 +273,9 @@ void read_observation_data(ReadContext& ctx) {
   read_observation_groups(ctx);
 
   ctx.begin_section();
-  ReadFailure missing;
-  if (find_header(in, "* observation", missing) != 0)
+  if (!find_header(in, "* observation"))
     in.fail("Cannot find \"observation data\" section in file {file}.");
-  const std::string_view header = trim_right(in.cline);
+  const std::string_view header = trim_right(in.current_line);
   const bool has_data = header.find("data") != std::string_view::npos;
   const bool has_file = header.find("file") != std::string_view::npos;
   const bool has_external = header.find("external") != std::string_view::npos;

@@ -36,7 +36,7 @@ void take_obsreref_words(const LineReader& in, std::string& line, VornData& d) {
     const std::string_view digits = std::string_view(line).substr(after + 1, end - after - 1).substr(0, 20);
     int pause = 0;
     // The message's spelling "obseref_" is the one users know.
-    if (digits.empty() || intread(digits, pause) != 0) in.fail("Cannot read integer following \"obseref_\" string.");
+    if (digits.empty() || read_int_text(digits, pause) != 0) in.fail("Cannot read integer following \"obseref_\" string.");
     if (pause <= 0) in.fail("Integer following \"obsreref_\" string must be positive.");
     d.irefobs_pause = pause;
     blank_out(line, p, end - p);
@@ -61,7 +61,7 @@ void take_forgive_words(const LineReader& in, std::string& line, VornData& d) {
     d.lamforgive = 1;
     blank_out(line, p + 1, 10);
   }
-  lowcas(line);
+  to_lower_ascii(line);
   // With both words on the line DERFORGIVE wins: it is looked at last.
   if (std::size_t p = line.find(" noderforgive"); p != npos) {
     d.derforgive = 0;
@@ -120,12 +120,11 @@ void take_output_option_words(const LineReader& in, std::string& line, VornData&
 }
 
 void read_phiabandon(std::string_view entry, VornData& d, const FileAccess& files) {
-  int unused = 0;
   double limit = 0;
-  if (numrd(1, 1, static_cast<int>(entry.size()), entry, unused, limit) == 0) {
+  if (read_real_columns(1, static_cast<int>(entry.size()), entry, limit) == 0) {
     if (limit <= 0) limit = kUnsetHuge;
     d.phiabandon.fill_all(limit);
-    if (d.vornmode == 4 && limit > 0)
+    if (d.vornmode == VornMode::pareto && limit > 0)
       fail_with(
           "Objective function abandonment limit PHIABANDON must not be set to a positive value if VORN is run in "
           "PARETO mode.");
@@ -135,10 +134,10 @@ void read_phiabandon(std::string_view entry, VornData& d, const FileAccess& file
     d.phiabandon.fill_all(-1.0E100);
     return;
   }
-  if (d.vornmode == 4) fail_with("Abandonment schedule file must not be supplied if VORN is run in Pareto mode.");
+  if (d.vornmode == VornMode::pareto) fail_with("Abandonment schedule file must not be supplied if VORN is run in Pareto mode.");
 
   std::string schedule(entry.substr(0, 200));
-  remchar(schedule, kProtectedBlank);
+  blank_every(schedule, kProtectedBlank);
   schedule.resize(trimmed_length(schedule));
   const std::array<MessageValue, 1> name{{{"schedule", schedule}}};
   // Each message names the file; the line 9 in one of them is part of its text.
@@ -153,7 +152,7 @@ void read_phiabandon(std::string_view entry, VornData& d, const FileAccess& file
   const LineSource next_line = [&](std::string_view& text) {
     switch (file.read_raw()) {
       case LineReader::Raw::line:
-        text = file.cline;
+        text = file.current_line;
         return true;
       case LineReader::Raw::error:
         read_error = true;

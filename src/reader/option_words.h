@@ -29,7 +29,7 @@ void take_boundscale_words(const LineReader& in, std::string& line, VornData& d)
 // VERBOSEREC, PARSAVEITN, PARSAVERUN, RRFSAVE and their negative forms).
 void take_output_option_words(const LineReader& in, std::string& line, VornData& d);
 
-// Line 7, entry 9 (the field as it stands after spacesub): a limit for every
+// Line 7, entry 9 (the field as it stands after protect_quoted_blanks): a limit for every
 // element of phiabandon, or the name of a schedule file holding one limit per
 // iteration. phiabandon must already be allocated (0 .. max(noptmax, 1)).
 void read_phiabandon(std::string_view entry, VornData& d, const FileAccess& files = file_system());

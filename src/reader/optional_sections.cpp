@@ -24,13 +24,13 @@ double not_negative(double value) { return value < 0.0 ? 0.0 : value; }
 // An entry of the alternative LSQR settings; any failure has its own message.
 int alt_int(const LineReader& in, const LineFields& f, int j) {
   int v = 0;
-  if (numrd_int(f.line(), f.pos(j), v) != 0) in.fail(kAltLsqrUnreadable);
+  if (read_int_field(f.line(), f.pos(j), v) != 0) in.fail(kAltLsqrUnreadable);
   return v;
 }
 
 double alt_real(const LineReader& in, const LineFields& f, int j) {
   double v = 0;
-  if (numrd_real(f.line(), f.pos(j), v) != 0) in.fail(kAltLsqrUnreadable);
+  if (read_real_field(f.line(), f.pos(j), v) != 0) in.fail(kAltLsqrUnreadable);
   return v;
 }
 
@@ -44,7 +44,7 @@ bool is_rsi_header(std::string_view line) {
 }
 
 void split_with_entries(const LineReader& in, LineFields& f, int n) {
-  f.split(in.cline);
+  f.split(in.current_line);
   if (f.count() < n) in.insufficient_entries();
 }
 
@@ -55,20 +55,20 @@ void next_line_with_entries(LineReader& in, LineFields& f, int n) {
 
 int int_entry_plain(const LineReader& in, const LineFields& f, int j) {
   int v = 0;
-  if (numrd_int(f.line(), f.pos(j), v) != 0) in.illegal_entry_plain();
+  if (read_int_field(f.line(), f.pos(j), v) != 0) in.illegal_entry_plain();
   return v;
 }
 
 double real_entry_plain(const LineReader& in, const LineFields& f, int j) {
   double v = 0;
-  if (numrd_real(f.line(), f.pos(j), v) != 0) in.illegal_entry_plain();
+  if (read_real_field(f.line(), f.pos(j), v) != 0) in.illegal_entry_plain();
   return v;
 }
 
 std::string file_name_entry(const LineFields& f, int j, std::size_t width) {
   std::string_view field = f[j];
   std::string name(field.substr(0, std::min(field.size(), width)));
-  remchar(name, kProtectedBlank);
+  blank_every(name, kProtectedBlank);
   name.resize(trimmed_length(name));
   return name;
 }
@@ -82,7 +82,7 @@ std::string lower_copy(std::string_view s) {
 void read_optional_sections(ReadContext& ctx) {
   LineReader& in = ctx.in;
   for (;;) {
-    const std::string_view line = in.cline;
+    const std::string_view line = in.current_line;
     if (starts_with(line, "* randomi")) {
       read_randomised_jacobian(ctx);
     } else if (starts_with(line, "* aut")) {
@@ -101,9 +101,9 @@ void read_optional_sections(ReadContext& ctx) {
       break;
     }
     in.next_line();
-    lowcas(in.cline);
+    to_lower_ascii(in.current_line);
   }
-  if (trim_right(in.cline) == "* svd assist") read_svd_assist(ctx);
+  if (trim_right(in.current_line) == "* svd assist") read_svd_assist(ctx);
 }
 
 void read_svd_section(ReadContext& ctx) {

@@ -1,7 +1,7 @@
 // The optional sections between the control data and the parameter groups.
 //
-// Each reader starts with its header line in in.cline and returns with the
-// last line of its section in in.cline; the dispatch then reads the next
+// Each reader starts with its header line in in.current_line and returns with the
+// last line of its section in in.current_line; the dispatch then reads the next
 // line. All of them leave through ReadFailure on the first fault.
 #pragma once
 
@@ -25,8 +25,8 @@ void read_rsi_section(ReadContext& ctx);
 void read_simultaneous_increments(ReadContext& ctx);
 // "* sensitivity reuse": two lines.
 void read_sensitivity_reuse(ReadContext& ctx);
-// "* svd assist" (the header is in cline). Returns with the parameter groups
-// header line in cline: in lower case when it stood in place of the variables
+// "* svd assist" (the header is in current_line). Returns with the parameter groups
+// header line in current_line: in lower case when it stood in place of the variables
 // line, as read otherwise.
 void read_svd_assist(ReadContext& ctx);
 
@@ -40,11 +40,11 @@ void next_line_with_entries(LineReader& in, LineFields& f, int n);
 // Splits the current line again (after a change in place) with the same rule.
 void split_with_entries(const LineReader& in, LineFields& f, int n);
 
-// Entry j read with numrd; failure gives the plain illegal-entry message.
+// Entry j read with read_int_field or read_real_field; failure gives the plain illegal-entry message.
 int int_entry_plain(const LineReader& in, const LineFields& f, int j);
 double real_entry_plain(const LineReader& in, const LineFields& f, int j);
 
-// A file name taken from entry j of a line prepared with spacesub: at most
+// A file name taken from entry j of a line prepared with protect_quoted_blanks: at most
 // `width` characters, protected blanks turned back into blanks, trailing
 // blanks dropped. Leading blanks are kept (callers left-justify where the
 // format says so).

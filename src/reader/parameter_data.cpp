@@ -50,11 +50,11 @@ int change_limit_code(const VornData& d, const LineReader& in, std::string_view 
   if (word.size() < 10 || word.substr(0, 8) != "absolute" || word[8] != '(' || word.back() != ')')
     in.illegal_entry();
   int n = 0;
-  if (intrd1(word.substr(9, word.size() - 10), n) != 0)
+  if (read_int_token(word.substr(9, word.size() - 10), n) != 0)
     in.fail("Cannot read absolute change index at line {line} of file {file}.");
   if (n < 1 || n > 10) in.fail("Absolute change index out of range at line {line} of file {file}.");
   if (d.absparmax[static_cast<std::size_t>(n - 1)] < kAbsparmaxUnset) {
-    const std::string index = writint(n);
+    const std::string index = format_int(n);
     in.fail("Absolute change index ({N}) not assigned a value, yet referenced at line {line} of file {file}.",
             {{"N", index}});
   }
@@ -132,9 +132,9 @@ class ParameterLineCheck {
  public:
   explicit ParameterLineCheck(const VornData& d) : d_(d) {}
   LineTake operator()(LineReader& in, ParameterRecord& r) {
-    if (in.cline.find('=') != std::string::npos) return LineTake::in_order;
-    lowcas(in.cline);
-    f_.split(in.cline);
+    if (in.current_line.find('=') != std::string::npos) return LineTake::in_order;
+    to_lower_ascii(in.current_line);
+    f_.split(in.current_line);
     if (f_.count() >= 2 && cut_to(f_[2], kWordWidth) == "file_parameter") return LineTake::in_order;
     check_parameter_entries(d_, in, f_, r);
     return LineTake::item;
@@ -155,7 +155,7 @@ class ParameterDataReader {
     read_items<ParameterRecord>(
         in_, d_.npar, ParameterLineCheck(d_), [this](long long i, const ParameterRecord& r) { store_parameter(i, r); },
         [this](long long i) { read_until_parameter_line(static_cast<int>(i)); }, ctx_.all_faults);
-    lowcas(in_.cline);
+    to_lower_ascii(in_.current_line);
     // Parameters are looked up by name only from here on; indexing them in
     // one pass is much faster than one by one between the lines.
     d_.par_index.insert_all(d_.apar, d_.npar);
@@ -165,7 +165,7 @@ class ParameterDataReader {
     allocate_later_sections();
     check_jacobian_shortcuts();
     ctx_.begin_section();
-    if (!starts_with(in_.cline, kObservationGroupsHeader)) require_header(in_, "* observation groups");
+    if (!starts_with(in_.current_line, kObservationGroupsHeader)) require_header(in_, "* observation groups");
   }
 
  private:
@@ -179,8 +179,8 @@ class ParameterDataReader {
   void read_until_parameter_line(int i) {
     for (;;) {
       in_.next_line();
-      const std::size_t eq = in_.cline.find('=');
-      lowcas(in_.cline);
+      const std::size_t eq = in_.current_line.find('=');
+      to_lower_ascii(in_.current_line);
       if (eq != std::string::npos) {
         ctx_.item_checked([&] {
           // Here "=" in column 1 is a syntax fault before the line is an
@@ -190,7 +190,7 @@ class ParameterDataReader {
         });
         continue;
       }
-      fields_.split(in_.cline);
+      fields_.split(in_.current_line);
       if (fields_.count() >= 2 && cut_to(fields_[2], kWordWidth) == "file_parameter") {
         read_file_parameter();
         continue;
@@ -230,12 +230,12 @@ class ParameterDataReader {
   void read_equation(std::size_t eq) {
     if (neq_ >= d_.nequation) in_.fail_ending(kCountExceeded, {{"items", "equations"}, {"limit", "NEQUATIONS"}});
     if (eq == 0) improper_equation_syntax();
-    const std::string name(cut_to(std::string_view(in_.cline).substr(0, eq), kNameWidth));
+    const std::string name(cut_to(std::string_view(in_.current_line).substr(0, eq), kNameWidth));
 
     // The expression replaces the line, left-justified.
-    in_.cline.erase(0, eq + 1);
-    in_.cline.erase(0, in_.cline.size() - trim_left(in_.cline).size());
-    if (eqn_install(in_.cline, eqn_message_) != 0) {
+    in_.current_line.erase(0, eq + 1);
+    in_.current_line.erase(0, in_.current_line.size() - trim_left(in_.current_line).size());
+    if (install_equation(in_.current_line, eqn_message_) != 0) {
       ReadFailure failure = in_.failure("[Line {line} of VORN control file] ");
       failure.message += eqn_message_;
       // A faulty equation still counts, and still names its secondary
@@ -245,7 +245,7 @@ class ParameterDataReader {
       fail_with(std::move(failure));
     }
 
-    const std::string_view text = trim_right(in_.cline);
+    const std::string_view text = trim_right(in_.current_line);
     const long long limit = kEquationTextPerEquation * d_.nequation;
     const long long end = static_cast<long long>(d_.eqn_text.size()) + static_cast<long long>(text.size());
     if (end > limit)
@@ -305,14 +305,14 @@ class ParameterDataReader {
 
     for (;;) {
       in_.next_line();
-      lowcas(in_.cline);
-      if (starts_with(in_.cline, kObservationGroupsHeader)) break;
-      const std::size_t eq = in_.cline.find('=');
+      to_lower_ascii(in_.current_line);
+      if (starts_with(in_.current_line, kObservationGroupsHeader)) break;
+      const std::size_t eq = in_.current_line.find('=');
       if (eq != std::string::npos) {
         ctx_.item_checked([&] { read_equation(eq); });
         continue;
       }
-      fields_.split(in_.cline);
+      fields_.split(in_.current_line);
       if (fields_.count() >= 2 && cut_to(fields_[2], kWordWidth) == "file_parameter") {
         read_file_parameter();
         continue;
@@ -415,12 +415,12 @@ class ParameterDataReader {
           "If a randomized Jacobian is calculated then simultaneous increments cannot be employed. However a "
           "blanking file can optionally be read.");
     if (d_.iblankjco == 1 && !files_.exists(d_.blankfile)) {
-      const std::string name = addquote(d_.blankfile);
+      const std::string name = quoted_file_name(d_.blankfile);
       fail_naming_file(format_message("Cannot find blanking file {blankfile}.", {{"blankfile", name}}), name,
                        files_.resolve(d_.blankfile));
     }
     if (d_.isiminc != 0 && !files_.exists(d_.sifile)) {
-      const std::string name = addquote(d_.sifile);
+      const std::string name = quoted_file_name(d_.sifile);
       fail_naming_file(format_message("Cannot find simultaneous increment file {sifile}.", {{"sifile", name}}), name,
                        files_.resolve(d_.sifile));
     }

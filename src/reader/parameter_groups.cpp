@@ -71,16 +71,15 @@ void allocate_group_and_parameter_arrays(VornData& d) {
 
   if (d.nequation != 0) {
     d.eqn_text.clear();
-    d.eqn_text_allocated = true;
     d.eqn_text_fin.allocate(static_cast<long long>(d.nequation) + 1, 0, 0);
     d.eqn_text_fin(0) = 0;
     d.eqn2sec.allocate(d.nequation);
   }
 }
 
-// The checks of group line i (in.cline).
+// The checks of group line i (in.current_line).
 void check_group_line(VornData& d, const LineReader& in, std::string& line, int i) {
-  lowcas(line);
+  to_lower_ascii(line);
   LineFields f(line);
   // The name first: a faulty line still names its group.
   if (f.count() >= 1) {
@@ -152,11 +151,11 @@ void check_group_line(VornData& d, const LineReader& in, std::string& line, int 
 
 void read_parameter_groups(ReadContext& ctx) {
   LineReader& in = ctx.in;
-  // The header line was left in cline by the section before; it is compared
+  // The header line was left in current_line by the section before; it is compared
   // as it stands (the SVD-assist section hands it over unconverted).
-  const std::string_view head = std::string_view(in.cline).substr(0, 15);
+  const std::string_view head = std::string_view(in.current_line).substr(0, 15);
   if (head != "* parameter gro" && head != "* group definit") {
-    if (!in.cline.empty() && in.cline[0] == '*') in.fail("Unrecognized section header at line {line} of file {file}.");
+    if (!in.current_line.empty() && in.current_line[0] == '*') in.fail("Unrecognized section header at line {line} of file {file}.");
     in.fail("\"Parameter groups\" header expected at line {line} of file {file}.");
   }
 
@@ -164,7 +163,7 @@ void read_parameter_groups(ReadContext& ctx) {
   ctx.begin_section();
   for (int i = 1; i <= ctx.d.npargp; ++i) {
     in.next_line();
-    if (!ctx.item_checked([&] { check_group_line(ctx.d, in, in.cline, i); })) {
+    if (!ctx.item_checked([&] { check_group_line(ctx.d, in, in.current_line, i); })) {
       ctx.unknown.parameter_group = true;
       const std::string_view name = ctx.d.pargnme.get(i).view();
       if (name.empty() || name == "none") ctx.unknown.unnamed_parameter_group = true;

@@ -138,7 +138,7 @@ int check_term(const VornData& d, const LineReader& in, std::string_view token, 
   return 0;
 }
 
-// Parses one equation from its first line in in.cline. When the line ends
+// Parses one equation from its first line in in.current_line. When the line ends
 // before the equation does, the next line is read if `read_on`; otherwise
 // returns false, having checked the first line's tokens. Reads nothing of the
 // store but the parameters and the groups.
@@ -151,7 +151,7 @@ bool parse_equation(const VornData& d, LineReader& in, bool read_on, std::string
   int left = 0;
   int right = 0;
   for (;;) {
-    const std::string_view line(in.cline);
+    const std::string_view line(in.current_line);
     const int len = static_cast<int>(trimmed_length(line));
     getint(line, len, left, right);
     if (left == 0) {
@@ -186,7 +186,7 @@ bool parse_equation(const VornData& d, LineReader& in, bool read_on, std::string
       if (expect != Expect::star && !out_of_place()) return true;
       expect = Expect::parameter;
     } else if (expect == Expect::factor) {
-      if (drealrd(token, factor) != 0) faults.meet(in.failure(kPriorError));
+      if (read_real_text(token, factor) != 0) faults.meet(in.failure(kPriorError));
       if (minus) factor = -factor;
       expect = Expect::star;
     } else if (expect == Expect::parameter) {
@@ -195,10 +195,10 @@ bool parse_equation(const VornData& d, LineReader& in, bool read_on, std::string
       if (factor != 0.0 && column > 0) rec.cells.emplace_back(column, factor);
       expect = Expect::term_done;
     } else if (expect == Expect::value) {
-      if (drealrd(token, rec.oval) != 0) faults.meet(in.failure(kPriorError));
+      if (read_real_text(token, rec.oval) != 0) faults.meet(in.failure(kPriorError));
       expect = Expect::weight;
     } else if (expect == Expect::weight) {
-      if (drealrd(token, rec.owght) != 0) faults.meet(in.failure(kPriorError));
+      if (read_real_text(token, rec.owght) != 0) faults.meet(in.failure(kPriorError));
       if (is_blank(line.substr(static_cast<std::size_t>(right)))) {
         rec.group = -1;
         return true;
@@ -290,7 +290,7 @@ void free_read(LineReader& in, const std::vector<FreeItem>& items) {
   const LineSource source = [&in, counted](std::string_view& line) {
     switch (in.read_raw()) {
       case LineReader::Raw::line:
-        line = in.cline;
+        line = in.current_line;
         return true;
       case LineReader::Raw::end:
         return false;

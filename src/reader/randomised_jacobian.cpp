@@ -14,17 +14,17 @@ namespace {
 constexpr int kMaxSchedule = 10;
 constexpr std::size_t kNameWidth = 256;
 
-// This section reads each entry's whole text (intread, drealrd); an entry
+// This section reads each entry's whole text (read_int_text, read_real_text); an entry
 // that does not read gives the plain illegal-entry message.
 int int_field(const LineReader& in, const LineFields& f, int j) {
   int v = 0;
-  if (intread(f[j], v) != 0) in.illegal_entry_plain();
+  if (read_int_text(f[j], v) != 0) in.illegal_entry_plain();
   return v;
 }
 
 double real_field(const LineReader& in, const LineFields& f, int j) {
   double v = 0;
-  if (drealrd(f[j], v) != 0) in.illegal_entry_plain();
+  if (read_real_text(f[j], v) != 0) in.illegal_entry_plain();
   return v;
 }
 
@@ -90,8 +90,8 @@ void read_retention_and_autoloc(ReadContext& ctx) {
   const int lastlocitn = int_field(in, f, 4);
   d.lastlocitn = lastlocitn < 0 ? 0 : lastlocitn;
 
-  spacesub(in.cline);
-  f.split(in.cline);
+  protect_quoted_blanks(in.current_line);
+  f.split(in.current_line);
   if (f.count() < 5) return;
   std::string name = file_name_entry(f, 5, kNameWidth);
   if (is_blank(name)) return;
@@ -145,7 +145,7 @@ void read_schedule_line(ReadContext& ctx, std::size_t k) {
   LineFields f;
 
   in.next_line();
-  spacesub(in.cline);
+  protect_quoted_blanks(in.current_line);
   split_with_entries(in, f, 5);
 
   const int numitn = int_field(in, f, 1);

@@ -11,27 +11,24 @@
 
 namespace vcost {
 
-int find_header(LineReader& in, std::string_view header, ReadFailure& failure) {
+bool find_header(LineReader& in, std::string_view header) {
   std::size_t k = std::min<std::size_t>(trimmed_length(header), 15);
   std::string_view key = header.substr(0, k);
   for (;;) {
-    if (in.read_raw() != LineReader::Raw::line) {
-      std::string_view name = trim_right(header.size() > 2 ? header.substr(2) : std::string_view{});
-      failure = in.failure("Cannot find \"{name}\" section header in VORN control file {file}.", {{"name", name}});
-      return 1;
-    }
-    // The header is looked for in the line that skipline leaves: header
+    if (in.read_raw() != LineReader::Raw::line) return false;
+    // The header is looked for in the line that is_skipped_line leaves: header
     // words inside a trailing comment do not count.
     if (!in.keep_line()) continue;
-    lowcas(in.cline);
-    if (trim_right(in.cline) == "* regularization") in.cline = "* regularisation";
-    if (in.cline.find(key) != std::string::npos) return 0;
+    to_lower_ascii(in.current_line);
+    if (trim_right(in.current_line) == "* regularization") in.current_line = "* regularisation";
+    if (in.current_line.find(key) != std::string::npos) return true;
   }
 }
 
 void require_header(LineReader& in, std::string_view header) {
-  ReadFailure failure;
-  if (find_header(in, header, failure) != 0) fail_with(std::move(failure));
+  if (find_header(in, header)) return;
+  const std::string_view name = trim_right(header.size() > 2 ? header.substr(2) : std::string_view{});
+  in.fail("Cannot find \"{name}\" section header in VORN control file {file}.", {{"name", name}});
 }
 
 namespace {
@@ -39,12 +36,12 @@ namespace {
 void read_sections(ReadContext& ctx) {
   LineReader& in = ctx.in;
   in.next_line();
-  lowcas(in.cline);
-  if (in.cline.substr(0, 3) != "vcf") in.fail("VORN control file {file} should begin with \"vcf\".");
+  to_lower_ascii(in.current_line);
+  if (in.current_line.substr(0, 3) != "vcf") in.fail("VORN control file {file} should begin with \"vcf\".");
   require_header(in, "* control data");
   read_control_data(ctx);
   in.next_line();
-  lowcas(in.cline);
+  to_lower_ascii(in.current_line);
   read_optional_sections(ctx);
   read_parameter_groups(ctx);
   read_parameter_data(ctx);
@@ -58,7 +55,7 @@ void read_sections(ReadContext& ctx) {
 
 }  // namespace
 
-ReadResult read_vorn_data(const std::string& ctlfile, const ReadOptions& options) {
+ReadResult read_control_file(const std::string& ctlfile, const ReadOptions& options) {
   ReadResult result;
   VornData& d = result.store;
   d.ctlfile = ctlfile;
@@ -71,7 +68,7 @@ ReadResult read_vorn_data(const std::string& ctlfile, const ReadOptions& options
   d.parfile_start = d.parfile_end = d.packetsize = 0;
 
   LineReader in;
-  in.set_display_name(addquote(ctlfile));
+  in.set_display_name(quoted_file_name(ctlfile));
   ReadContext ctx{d, in};
   ctx.files = options.files;
   ctx.all_faults = options.all_faults;

@@ -34,8 +34,8 @@ struct ReadResult {
   bool faults_truncated = false;
 };
 
-// read_vorn_data: opens the control file `ctlfile` (once) and reads it into
+// read_control_file: opens the control file `ctlfile` (once) and reads it into
 // the store, section by section, checking every line.
-ReadResult read_vorn_data(const std::string& ctlfile, const ReadOptions& options = {});
+ReadResult read_control_file(const std::string& ctlfile, const ReadOptions& options = {});
 
 }  // namespace vcost

@@ -44,13 +44,13 @@ void read_regularisation_line1(ReadContext& ctx) {
   in.next_line();
 
   d.reg2measrat = 0.0;
-  read_mrun_var(in, in.cline, "reg2measrat", "REG2MEASRAT", 1, d.reg2measrat);
+  read_real_keyword(in, in.current_line, "reg2measrat", "REG2MEASRAT", d.reg2measrat);
   if (d.reg2measrat >= 1.0) in.fail("REG2MEASRAT must be less than 1.0 at line {line} of file {file}.");
 
   // Rounded to the nearest integer, halves away from zero: only values in
   // (-0.5, 1.5) give 0 or 1, and nothing else needs to be converted.
   double lambda = 0.0;
-  read_mrun_var(in, in.cline, "lambda_for_reg", "LAMBDA_FOR_REG", 1, lambda);
+  read_real_keyword(in, in.current_line, "lambda_for_reg", "LAMBDA_FOR_REG", lambda);
   if (!(lambda > -0.5 && lambda < 1.5)) in.fail("LAMBDA_FOR_REG must be set to 0 or 1 at line {line} of file {file}.");
   d.lambdareg = lambda >= 0.5 ? 1 : 0;
   if (d.lambdareg == 1) {
@@ -62,7 +62,7 @@ void read_regularisation_line1(ReadContext& ctx) {
           "section of VORN control file.");
   }
 
-  const LineFields f(in.cline);
+  const LineFields f(in.current_line);
   if (f.count() < 2) in.insufficient_entries();
   d.phimlim = in.real_entry(f, 1);
   d.phimaccept = in.real_entry(f, 2);
@@ -97,7 +97,7 @@ void read_regularisation_line2(ReadContext& ctx) {
   VornData& d = ctx.d;
   LineReader& in = ctx.in;
   in.next_line();
-  const LineFields f(in.cline);
+  const LineFields f(in.current_line);
   if (f.count() < 3) in.insufficient_entries();
   d.wfinit = in.real_entry(f, 1);
   d.wfmin = in.real_entry(f, 2);
@@ -124,7 +124,7 @@ void read_regularisation_line3(ReadContext& ctx) {
   VornData& d = ctx.d;
   LineReader& in = ctx.in;
   in.next_line();
-  const LineFields f(in.cline);
+  const LineFields f(in.current_line);
   if (f.count() < 2) in.insufficient_entries();
   d.wffac = in.real_entry(f, 1);
   d.wftol = in.real_entry(f, 2);
@@ -187,7 +187,7 @@ void check_pareto_derivatives(const VornData& d) {
 // first 20 of them are compared.
 std::string item_name(std::string_view entry) {
   std::string item(entry.substr(0, std::min<std::size_t>(entry.size(), 25)));
-  remchar(item, kProtectedBlank);
+  blank_every(item, kProtectedBlank);
   shift_left(item);
   item.resize(cut_to(item, 20).size());
   return item;
@@ -228,15 +228,15 @@ void read_pareto_group(ReadContext& ctx) {
   VornData& d = ctx.d;
   LineReader& in = ctx.in;
   in.next_line();
-  std::string line = in.cline;
-  spacesub(line);
+  std::string line = in.current_line;
+  protect_quoted_blanks(line);
   shift_left(line);
   if (!line.empty() && (line.front() == '"' || line.front() == '\'')) line.erase(0, 1);
   line.resize(trimmed_length(line));
   if (!line.empty() && (line.back() == '"' || line.back() == '\'')) line.pop_back();
-  lowcas(line);
+  to_lower_ascii(line);
   line.resize(std::min<std::size_t>(line.size(), 20));
-  remchar(line, kProtectedBlank);
+  blank_every(line, kProtectedBlank);
   shift_left(line);
   const std::string group(cut_to(line, 12));
 
@@ -274,12 +274,12 @@ void read_pareto_alt_term(ReadContext& ctx, ItemFinder& items) {
   VornData& d = ctx.d;
   LineReader& in = ctx.in;
   in.next_line();
-  std::string& line = in.cline;
-  spacesub(line);
+  std::string& line = in.current_line;
+  protect_quoted_blanks(line);
   for (char& c : line) {
     if (c == '"' || c == '\'') c = ' ';
   }
-  lowcas(line);
+  to_lower_ascii(line);
   const LineFields f(line);
   if (f.count() < 4) in.insufficient_entries();
   d.nobs_term = items.find(f[1]);
@@ -301,7 +301,7 @@ void read_pareto_report(ReadContext& ctx, ItemFinder& items) {
   LineReader& in = ctx.in;
   in.next_line();
   {
-    const LineFields f(in.cline);
+    const LineFields f(in.current_line);
     if (f.count() < 1) in.insufficient_entries();
     d.nobs_report = in.int_entry(f, 1);
   }
@@ -310,14 +310,14 @@ void read_pareto_report(ReadContext& ctx, ItemFinder& items) {
 
   d.iobs_report.allocate(d.nobs_report);
   in.next_line();
-  std::string& line = in.cline;
-  lowcas(line);
-  spacesub(line);
+  std::string& line = in.current_line;
+  to_lower_ascii(line);
+  protect_quoted_blanks(line);
   std::size_t done = 0;  // characters of the line already used
   for (int k = 1; k <= d.nobs_report; ++k) {
     const std::string_view rest = std::string_view(line).substr(done);
     std::array<FieldPos, 1> pos{};
-    if (linspl(1, rest, pos) != 0) in.insufficient_entries();
+    if (split_line_fields(1, rest, pos) != 0) in.insufficient_entries();
     d.iobs_report(k) = items.find(field_text(rest, pos[0]));
     done += static_cast<std::size_t>(pos[0].right);
   }
@@ -334,7 +334,7 @@ void read_pareto(ReadContext& ctx) {
 
   in.next_line();
   {
-    const LineFields f(in.cline);
+    const LineFields f(in.current_line);
     if (f.count() < 3) in.insufficient_entries();
     d.par_wtfac_start = in.real_entry(f, 1);
     d.par_wtfac_fin = in.real_entry(f, 2);
@@ -344,7 +344,7 @@ void read_pareto(ReadContext& ctx) {
 
   in.next_line();
   {
-    const LineFields f(in.cline);
+    const LineFields f(in.current_line);
     if (f.count() < 3) in.insufficient_entries();
     d.num_iter_start = in.int_entry(f, 1);
     d.num_iter_gen = in.int_entry(f, 2);
@@ -354,7 +354,7 @@ void read_pareto(ReadContext& ctx) {
 
   in.next_line();
   {
-    const LineFields f(in.cline);
+    const LineFields f(in.current_line);
     if (f.count() < 1) in.insufficient_entries();
     d.alt_term = in.int_entry(f, 1);
     if (d.alt_term != 0 && d.alt_term != 1) in.illegal_entry();
@@ -368,9 +368,9 @@ void read_pareto(ReadContext& ctx) {
 
 void read_regularisation_and_pareto(ReadContext& ctx) {
   ctx.begin_section();
-  if (ctx.d.vornmode == 3) {
+  if (ctx.d.vornmode == VornMode::regularisation) {
     read_regularisation(ctx);
-  } else if (ctx.d.vornmode == 4) {
+  } else if (ctx.d.vornmode == VornMode::pareto) {
     read_pareto(ctx);
   }
 }

@@ -94,7 +94,7 @@ void read_regularisation_diversity(ReadContext& ctx) {
   next_line_with_entries(in, f, 1);
   d.regdiverse = int_entry_plain(in, f, 1);
   if (d.regdiverse < 0 || d.regdiverse > 2) in.fail("REGDIVERSE must be 0, 1 or 2 at line {line} of file {file}.");
-  if (d.vornmode == 3 && d.regdiverse == 1)
+  if (d.vornmode == VornMode::regularisation && d.regdiverse == 1)
     fail_with("If VORNMODE is set to \"regularisation\" then REGDIVERSE must be set to 0 or 2.");
   if (d.regdiverse == 0) return;
   if (f.count() < 2) in.insufficient_entries();
@@ -186,13 +186,13 @@ void read_supplementary_realisations(ReadContext& ctx) {
 // where a name belongs, whether or not the name is used.
 void next_file_name_line(LineReader& in, std::string_view what) {
   in.next_line();
-  if (starts_with(in.cline, "*"))
+  if (starts_with(in.current_line, "*"))
     in.fail("The name of a {what} is expected on line {line} of file {file}.", {{"what", what}});
 }
 
 // The name on the current file-name line, with its ".jcb" test.
 std::string take_ensemble_file(LineReader& in, std::string_view variable) {
-  spacesub(in.cline);
+  protect_quoted_blanks(in.current_line);
   LineFields f;
   split_with_entries(in, f, 1);
   std::string name = file_name_entry(f, 1, kNameWidth);
@@ -212,7 +212,7 @@ void check_other_ensemble_file(const ReadContext& ctx, const std::string& name, 
         "file.",
         {{"kind", kind}}));
   if (!ctx.files->exists(name)) {
-    const std::string quoted = addquote(name);
+    const std::string quoted = quoted_file_name(name);
     fail_naming_file(format_message("Cannot find {kind} parameter ensemble file {name}.", {{"kind", kind}, {"name", quoted}}),
                      quoted, ctx.files->resolve(name));
   }

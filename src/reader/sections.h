@@ -1,4 +1,4 @@
-// The section readers, called by read_vorn_data in the order in which the
+// The section readers, called by read_control_file in the order in which the
 // sections stand in a control file. Each reads its lines from ctx.in, fills
 // the store and leaves through ReadFailure on the first fault.
 #pragma once
@@ -12,11 +12,11 @@ namespace vcost {
 void read_control_data(ReadContext& ctx);
 
 // The optional sections after the control data (dispatch on the line in
-// cline, lower case), then the SVD-assist section. Leaves the parameter
-// groups header line in cline.
+// current_line, lower case), then the SVD-assist section. Leaves the parameter
+// groups header line in current_line.
 void read_optional_sections(ReadContext& ctx);
 
-// Parameter groups; starts on its header line (in cline).
+// Parameter groups; starts on its header line (in current_line).
 void read_parameter_groups(ReadContext& ctx);
 
 // "* parameter data" and the checks and allocations after it.

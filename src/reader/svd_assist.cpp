@@ -13,7 +13,7 @@ constexpr std::size_t kNameWidth = 200;
 
 std::string read_file_name_line(LineReader& in) {
   in.next_line();
-  spacesub(in.cline);
+  protect_quoted_blanks(in.current_line);
   LineFields f;
   split_with_entries(in, f, 1);
   return file_name_entry(f, 1, kNameWidth);
@@ -26,7 +26,7 @@ bool is_parameter_groups_header(std::string_view line) {
 // An SVD-assist variable; an unreadable one has its own message.
 int svda_entry(const LineReader& in, const LineFields& f, int j, std::string_view unreadable) {
   int v = 0;
-  if (numrd_int(f.line(), f.pos(j), v) != 0) in.fail(unreadable);
+  if (read_int_field(f.line(), f.pos(j), v) != 0) in.fail(unreadable);
   return v;
 }
 
@@ -68,7 +68,7 @@ void read_svda_variables(ReadContext& ctx, const LineFields& f) {
   if (d.svda_par_excl < -1 || d.svda_par_excl > 1)
     in.fail("SVDA_PAR_EXCL variable must be supplied as 0, 1 or -1 at line {line} of file {file}.");
   if (d.svda_par_excl != 0) {
-    if (d.vornmode != 4)
+    if (d.vornmode != VornMode::pareto)
       in.fail(
           "SVDA_PAR_EXCL must not be set to 1 or -1 at line {line} of file {file} unless VORN is run in \"pareto\" "
           "mode.");
@@ -96,9 +96,9 @@ void read_svd_assist(ReadContext& ctx) {
   d.basejacfile = read_file_name_line(in);
 
   in.next_line();
-  lowcas(in.cline);
-  if (is_parameter_groups_header(in.cline)) return;
-  read_svda_variables(ctx, LineFields(in.cline));
+  to_lower_ascii(in.current_line);
+  if (is_parameter_groups_header(in.current_line)) return;
+  read_svda_variables(ctx, LineFields(in.current_line));
 
   // The line after the variables goes to the parameter groups test as read.
   in.next_line();

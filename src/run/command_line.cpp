@@ -17,7 +17,6 @@ namespace {
 
 constexpr std::size_t kCommandLineLength = 300;
 constexpr std::size_t kCaseNameLength = 256;
-constexpr int kNoOverride = -9999;
 constexpr std::array<std::string_view, 5> kPositionalNames = {"casename", "runtime", "agents", "rate",
                                                              "itn_override"};
 
@@ -29,14 +28,12 @@ UsageFault fault(UsageReason reason, std::string_view argument, std::string_view
   return UsageFault{reason, argument, std::string(value)};
 }
 
-// A real argument of the run (positional argument `index`, 0-based): a finite
-// number greater than zero, or zero or greater when `zero_allowed`. The number
-// syntax admits inf and nan; neither is a run time or a rate that a cost can
-// be worked out from.
-std::optional<UsageFault> read_real(std::string_view text, std::size_t index, bool zero_allowed, double& value) {
-  if (drealrd(text, value) != 0) return fault(UsageReason::unreadable, kPositionalNames[index], text);
-  const bool in_range = std::isfinite(value) && (zero_allowed ? value >= 0.0 : value > 0.0);
-  if (!in_range) return fault(UsageReason::out_of_range, kPositionalNames[index], text);
+// A real argument of the run (positional argument `index`, 0-based) in the
+// range that `in_range` accepts.
+std::optional<UsageFault> read_real(std::string_view text, std::size_t index, bool (*in_range)(double),
+                                    double& value) {
+  if (read_real_text(text, value) != 0) return fault(UsageReason::unreadable, kPositionalNames[index], text);
+  if (!in_range(value)) return fault(UsageReason::out_of_range, kPositionalNames[index], text);
   return std::nullopt;
 }
 
@@ -44,11 +41,11 @@ std::optional<UsageFault> read_real(std::string_view text, std::size_t index, bo
 // greater than zero. `why` receives the reason when it is not.
 std::optional<int> agent_count(std::string_view text, UsageReason& why) {
   int v = 0;
-  if (intread(text, v) != 0) {
+  if (read_int_text(text, v) != 0) {
     why = UsageReason::unreadable;
     return std::nullopt;
   }
-  if (v <= 0) {
+  if (!is_valid_agent_count(v)) {
     why = UsageReason::out_of_range;
     return std::nullopt;
   }
@@ -69,27 +66,27 @@ std::string_view option_fault_template(UsageReason reason) {
 
 // The positional arguments, read as one captured text.
 std::optional<UsageFault> read_positional(int argc, const char* const* argv, CommandLine& cmd) {
-  std::string buffer = pgetcl(argc, argv, kCommandLineLength);
+  std::string buffer = command_line_text(argc, argv, kCommandLineLength);
   if (is_blank(buffer)) return fault(UsageReason::no_arguments);
-  spacesub(buffer);
+  protect_quoted_blanks(buffer);
 
   std::array<FieldPos, 6> pos{};
-  if (linspl(6, buffer, pos) == 0) return fault(UsageReason::too_many_arguments);
-  cmd.cost.itn_override = kNoOverride;
-  if (linspl(5, buffer, pos) == 0) {
+  if (split_line_fields(6, buffer, pos) == 0) return fault(UsageReason::too_many_arguments);
+  cmd.cost.itn_override = kNoItnOverride;
+  if (split_line_fields(5, buffer, pos) == 0) {
     const std::string_view text = field_text(buffer, pos[4]);
     int v = 0;
-    if (intread(text, v) != 0) return fault(UsageReason::unreadable, kPositionalNames[4], text);
-    if (v < 0) return fault(UsageReason::out_of_range, kPositionalNames[4], text);
+    if (read_int_text(text, v) != 0) return fault(UsageReason::unreadable, kPositionalNames[4], text);
+    if (!is_valid_itn_override(v)) return fault(UsageReason::out_of_range, kPositionalNames[4], text);
     cmd.cost.itn_override = v;
   }
-  if (linspl(4, buffer, pos) != 0) {
+  if (split_line_fields(4, buffer, pos) != 0) {
     return fault(UsageReason::missing, kPositionalNames[static_cast<std::size_t>(count_fields(buffer))]);
   }
 
   std::string_view name = field_text(buffer, pos[0]);
   cmd.casename.assign(name.substr(0, std::min(name.size(), kCaseNameLength)));
-  if (auto f = read_real(field_text(buffer, pos[1]), 1, false, cmd.cost.runtime)) return f;
+  if (auto f = read_real(field_text(buffer, pos[1]), 1, is_valid_runtime, cmd.cost.runtime)) return f;
   const std::string_view agents = field_text(buffer, pos[2]);
   UsageReason why{};
   if (const std::optional<int> n = agent_count(agents, why)) {
@@ -97,8 +94,8 @@ std::optional<UsageFault> read_positional(int argc, const char* const* argv, Com
   } else {
     return fault(why, kPositionalNames[2], agents);
   }
-  if (auto f = read_real(field_text(buffer, pos[3]), 3, true, cmd.cost.rate)) return f;
-  remchar(cmd.casename, kProtectedBlank);
+  if (auto f = read_real(field_text(buffer, pos[3]), 3, is_valid_rate, cmd.cost.rate)) return f;
+  blank_every(cmd.casename, kProtectedBlank);
   return std::nullopt;
 }
 

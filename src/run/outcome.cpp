@@ -12,7 +12,6 @@ namespace vcost {
 
 namespace {
 
-constexpr std::size_t kFileNameLength = 200;
 constexpr std::size_t kMessageLength = 1500;
 
 struct Gate {
@@ -28,7 +27,7 @@ std::optional<Gate> feature_gate(const VornData& d) {
   if (d.nparfile > 0) return Gate{"file_parameters", gate_msg::kFileParameters};
   if (d.ifinstopflag != 0) return Gate{"noptmax_zero", gate_msg::kNoptmaxZero};
   // NOPTMAX of -3 or lower has no defined estimate outside Pareto mode.
-  if (d.vornmode != 4 && d.noptmax <= -3) return Gate{"noptmax_below_minus_2", gate_msg::kNoptmaxBelowMinus2};
+  if (d.vornmode != VornMode::pareto && d.noptmax <= -3) return Gate{"noptmax_below_minus_2", gate_msg::kNoptmaxBelowMinus2};
   return std::nullopt;
 }
 
@@ -43,21 +42,6 @@ FailureMessage failure_message(ReadFailure&& f) {
 }
 
 }  // namespace
-
-std::string control_file_name(std::string casename) {
-  std::size_t n = trimmed_length(casename);
-  std::size_t i = n >= 4 ? n - 3 : 1;  // 1-based
-  if (n >= 1) {
-    std::string tail = casename.substr(i - 1, n - (i - 1));
-    lowcas(tail);
-    if (tail == ".vrn") casename.resize(i - 1);
-  }
-  std::string name = casename.substr(0, std::min(casename.size(), kFileNameLength));
-  name.resize(trimmed_length(name));
-  std::size_t room = kFileNameLength - name.size();
-  name.append(std::string_view(".vrn").substr(0, std::min<std::size_t>(4, room)));
-  return name;
-}
 
 std::string_view outcome_name(OutcomeKind kind) {
   // In the order of the enumeration.
@@ -95,14 +79,12 @@ Outcome compute_outcome(const RunRequest& request) {
   ReadOptions read_options;
   read_options.all_faults = request.options.all_faults;
   read_options.files = request.files;
-  ReadResult read = read_vorn_data(request.ctlfile, read_options);
+  ReadResult read = read_control_file(request.ctlfile, read_options);
   if (!read.faults.empty()) {
     o.kind = read.opened ? OutcomeKind::control_file_error : OutcomeKind::open_failure;
     o.faults.reserve(read.faults.size());
     for (ReadFailure& f : read.faults) o.faults.push_back(failure_message(std::move(f)));
     o.faults_truncated = read.faults_truncated;
-    o.failure = o.faults.front();
-    vorn_data_deallocate(read.store);
     return o;
   }
 
@@ -110,8 +92,7 @@ Outcome compute_outcome(const RunRequest& request) {
   if (const std::optional<Gate> gate = feature_gate(d)) {
     o.kind = OutcomeKind::not_costed;
     o.gate = gate->id;
-    o.failure = FailureMessage{std::string(gate->message), std::nullopt, std::nullopt, std::nullopt};
-    vorn_data_deallocate(d);
+    o.gate_message = gate->message;
     return o;
   }
 
@@ -123,7 +104,6 @@ Outcome compute_outcome(const RunRequest& request) {
   o.kind = OutcomeKind::report;
   o.report = make_report(result, d, request.inputs.agents);
   o.planning = plan_agents(basis, request.inputs.runtime, request.inputs.rate, request.options.planned_agents);
-  vorn_data_deallocate(d);
   return o;
 }
 

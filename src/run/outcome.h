@@ -16,10 +16,10 @@
 #include "reader/frame/file_access.h"
 #include "reader/frame/line_reader.h"
 #include "run/command_line.h"
+#include "run/control_file_name.h"
+#include "version.h"
 
 namespace vcost {
-
-inline constexpr std::string_view kVersion = "18.7";
 
 // The messages of the configurations the estimate cannot cost, in the order
 // in which they are tested.
@@ -66,13 +66,14 @@ struct Outcome {
   std::string ctlfile;  // the control file's name built from casename
   CostInputs inputs;
 
-  // open_failure and control_file_error: the (first) fault; not_costed:
-  // the gate's message.
-  FailureMessage failure;
-  std::string_view gate;  // not_costed: which configuration cannot be costed
+  // not_costed: which configuration cannot be costed, and its message.
+  std::string_view gate;
+  std::string_view gate_message;
 
   // Every fault listed, in the order of the file: the one fault without
   // --all-faults, up to 1000 with it; empty where the file reads clean.
+  // open_failure and control_file_error have at least one, and the first is
+  // the fault a run without --all-faults reports.
   std::vector<FailureMessage> faults;
   bool faults_truncated = false;  // reading stopped at the 1000th fault
 
@@ -89,10 +90,6 @@ struct RunRequest {
   CostInputs inputs;
   const FileAccess* files = &file_system();
 };
-
-// The control-file name of a case name: a typed ".vrn" (any case) stripped
-// once, then ".vrn" appended within 200 characters.
-std::string control_file_name(std::string casename);
 
 // Runs the tool on argv[1..argc-1] up to its outcome; prints nothing.
 Outcome compute_outcome(int argc, const char* const* argv);

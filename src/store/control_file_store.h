@@ -19,6 +19,9 @@ namespace vcost {
 
 constexpr double kUnsetHuge = -1.1E100;
 
+// The mode of operation of control data line 1; its codes are the format's.
+enum class VornMode { unset = 0, estimation = 1, regularisation = 3, pareto = 4 };
+
 struct VornData {
   // ---- frame -------------------------------------------------------------
   std::string ctlfile;  // 200
@@ -27,7 +30,7 @@ struct VornData {
 
   // ---- control data: fixed lines ------------------------------------------
   int rstfle = 0;
-  int vornmode = 0;  // 1 estimation, 3 regularisation, 4 pareto
+  VornMode vornmode = VornMode::unset;
   int npar = 0, nobs = 0, npargp = 0, nprior = 0, nobsgp = 0;
   int ntplfle = 0, ninsfle = 0;
   int precis = 0, nopnt = 0;
@@ -157,7 +160,6 @@ struct VornData {
   std::string eqn_text;  // the texts of all equations end to end
   Array<int> eqn_text_fin;  // 0 .. nequation
   Array<int> eqn2sec;       // 1 .. nequation
-  bool eqn_text_allocated = false;
   int nespar = 0;
   int nxrow = 0;
   int xdim1 = 0, xdim2 = 0;
@@ -229,9 +231,5 @@ struct VornData {
     return a;
   }
 };
-
-// vorn_data_deallocate: releases the growable arrays group by group; within a
-// group the first array that is not allocated ends the group. Returns 0.
-int vorn_data_deallocate(VornData& d);
 
 }  // namespace vcost

@@ -40,7 +40,7 @@ constexpr bool next_field(std::string_view line, std::size_t len, std::size_t i,
 
 }  // namespace
 
-int linspl(int nwanted, std::string_view line, std::span<FieldPos> pos) {
+int split_line_fields(int nwanted, std::string_view line, std::span<FieldPos> pos) {
   line = addressable(line);
   const std::size_t len = trimmed_length(line);
   if (len == 0) return 1;

@@ -18,14 +18,14 @@ inline std::string_view field_text(std::string_view line, FieldPos p) {
   return line.substr(static_cast<std::size_t>(p.left - 1), static_cast<std::size_t>(p.right - p.left + 1));
 }
 
-// linspl: finds the first `nwanted` fields of `line` (separators: blank, tab,
+// split_line_fields: finds the first `nwanted` fields of `line` (separators: blank, tab,
 // comma; runs of separators count as one). Writes pos[0..] for the fields
 // found (pos must hold at least `nwanted` entries). Returns 0 when all were
 // found, 1 when the line is blank (even for nwanted 0) or holds fewer fields;
 // the fields found before the shortfall keep their positions.
-int linspl(int nwanted, std::string_view line, std::span<FieldPos> pos);
+int split_line_fields(int nwanted, std::string_view line, std::span<FieldPos> pos);
 
-// Number of fields of `line` by the linspl rule (0 for a blank line).
+// Number of fields of `line` by the split_line_fields rule (0 for a blank line).
 int count_fields(std::string_view line);
 
 // getint: the next word of a line after the previous right end `right`

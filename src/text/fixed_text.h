@@ -46,6 +46,15 @@ constexpr bool is_blank(std::string_view s) { return trimmed_length(s) == 0; }
 // ASCII lower-case of one byte (other bytes unchanged).
 constexpr char lower_ascii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
 
+// True when the texts are equal after ASCII lower-casing.
+constexpr bool equal_ignoring_case(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (lower_ascii(a[i]) != lower_ascii(b[i])) return false;
+  }
+  return true;
+}
+
 // True when `s` begins with `prefix`.
 constexpr bool starts_with(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 

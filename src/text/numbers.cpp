@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <system_error>
 
 #include "text/fixed_text.h"
@@ -254,43 +255,54 @@ bool parse_real(std::string_view text, double& value) {
   return true;
 }
 
-int numrd(int kind, int left, int right, std::string_view line, int& ival, double& rval) {
-  if (kind != 0 && kind != 1) return 0;
-  if (left < 1 || right < left) return 1;
-  if (static_cast<long long>(right) - left + 1 > 99) return 1;
-  // Characters beyond the end of the view are the line's blank padding.
+namespace {
+
+// Characters left..right (1-based, inclusive) of `line`, or nothing when the
+// columns cannot be read (left < 1, right < left, more than 99 characters).
+// Characters beyond the end of the view are the line's blank padding.
+std::optional<std::string_view> columns_of(int left, int right, std::string_view line) {
+  if (left < 1 || right < left) return std::nullopt;
+  if (static_cast<long long>(right) - left + 1 > 99) return std::nullopt;
   const auto first = static_cast<std::size_t>(left - 1);
-  const std::string_view field =
-      first >= line.size() ? std::string_view{} : line.substr(first, static_cast<std::size_t>(right - left + 1));
-  if (is_blank(field)) {
-    if (kind == 0) {
-      ival = 0;
-    } else {
-      rval = 0.0;
-    }
+  if (first >= line.size()) return std::string_view{};
+  return line.substr(first, static_cast<std::size_t>(right - left + 1));
+}
+
+}  // namespace
+
+int read_int_columns(int left, int right, std::string_view line, int& value) {
+  const std::optional<std::string_view> field = columns_of(left, right, line);
+  if (!field) return 1;
+  if (is_blank(*field)) {
+    value = 0;
     return 0;
   }
-  if (kind == 0) return parse_integer(field, ival) ? 0 : 1;
-  return parse_real(field, rval) ? 0 : 1;
+  return parse_integer(*field, value) ? 0 : 1;
 }
 
-int numrd_int(std::string_view line, FieldPos p, int& value) {
-  double r = 0;
-  return numrd(0, p.left, p.right, line, value, r);
+int read_real_columns(int left, int right, std::string_view line, double& value) {
+  const std::optional<std::string_view> field = columns_of(left, right, line);
+  if (!field) return 1;
+  if (is_blank(*field)) {
+    value = 0.0;
+    return 0;
+  }
+  return parse_real(*field, value) ? 0 : 1;
 }
 
-int numrd_real(std::string_view line, FieldPos p, double& value) {
-  int i = 0;
-  return numrd(1, p.left, p.right, line, i, value);
+int read_int_field(std::string_view line, FieldPos p, int& value) { return read_int_columns(p.left, p.right, line, value); }
+
+int read_real_field(std::string_view line, FieldPos p, double& value) {
+  return read_real_columns(p.left, p.right, line, value);
 }
 
-int intread(std::string_view text, int& value) {
+int read_int_text(std::string_view text, int& value) {
   const std::size_t len = trimmed_length(text);
   if (len == 0 || len > 999) return 1;
   return parse_integer(text.substr(0, len), value) ? 0 : 1;
 }
 
-int drealrd(std::string_view text, double& value) {
+int read_real_text(std::string_view text, double& value) {
   if (text.empty()) return 1;
   const std::size_t len = trimmed_length(text);
   if (len > 999) return 1;
@@ -301,7 +313,7 @@ int drealrd(std::string_view text, double& value) {
   return parse_real(text.substr(0, len), value) ? 0 : 1;
 }
 
-int intrd1(std::string_view token, int& value) {
+int read_int_token(std::string_view token, int& value) {
   token = cut_to(token, 20);
   if (token.empty()) {
     value = 0;
@@ -310,7 +322,7 @@ int intrd1(std::string_view token, int& value) {
   return parse_integer(token, value) ? 0 : 1;
 }
 
-int drealrd1(std::string_view token, double& value) {
+int read_real_token(std::string_view token, double& value) {
   token = cut_to(token, 20);
   if (token.empty()) {
     value = 0.0;
@@ -319,7 +331,7 @@ int drealrd1(std::string_view token, double& value) {
   return parse_real(token, value) ? 0 : 1;
 }
 
-std::string writint(long long value, int width) {
+std::string format_int(long long value, int width) {
   std::array<char, 24> buf{};
   const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), value);
   const auto len = static_cast<std::size_t>(res.ptr - buf.data());

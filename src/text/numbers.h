@@ -22,32 +22,32 @@ namespace vcost {
 bool parse_integer(std::string_view text, int& value);
 bool parse_real(std::string_view text, double& value);
 
-// numrd: reads characters left..right (1-based, inclusive) of `line`.
-// kind 0 reads an integer into `ival`, kind 1 a real into `rval`; any other
-// kind reads nothing and succeeds. A blank field reads as zero; a field of
-// more than 99 characters fails, and so do left < 1 and right < left.
-// Positions past the end of `line` are its blank padding.
+// read_int_columns / read_real_columns: read characters left..right
+// (1-based, inclusive) of `line` as an integer or a real. A blank field reads
+// as zero; a field of more than 99 characters fails, and so do left < 1 and
+// right < left. Positions past the end of `line` are its blank padding.
 // Returns 0 on success, 1 on failure.
-int numrd(int kind, int left, int right, std::string_view line, int& ival, double& rval);
+int read_int_columns(int left, int right, std::string_view line, int& value);
+int read_real_columns(int left, int right, std::string_view line, double& value);
 
-// Convenience forms of numrd over one field.
-int numrd_int(std::string_view line, FieldPos p, int& value);
-int numrd_real(std::string_view line, FieldPos p, double& value);
+// The same over one field.
+int read_int_field(std::string_view line, FieldPos p, int& value);
+int read_real_field(std::string_view line, FieldPos p, double& value);
 
-// intread: the whole text is an integer; a blank text or a text of more than
-// 999 characters fails. drealrd: the whole text is a real; an empty text or
+// read_int_text: the whole text is an integer; a blank text or a text of more than
+// 999 characters fails. read_real_text: the whole text is a real; an empty text or
 // one of more than 999 characters fails, a blank one reads as zero.
-int intread(std::string_view text, int& value);
-int drealrd(std::string_view text, double& value);
+int read_int_text(std::string_view text, int& value);
+int read_real_text(std::string_view text, double& value);
 
-// intrd1 / drealrd1: a 20-character token (only its first 20 characters are
+// read_int_token / read_real_token: a 20-character token (only its first 20 characters are
 // looked at); a blank token reads as zero.
-int intrd1(std::string_view token, int& value);
-int drealrd1(std::string_view token, double& value);
+int read_int_token(std::string_view token, int& value);
+int read_real_token(std::string_view token, double& value);
 
-// writint: the decimal form of `value`, as it stands left-justified in a text
+// format_int: the decimal form of `value`, as it stands left-justified in a text
 // of `width` characters (no blanks returned); width asterisks when it does
 // not fit.
-std::string writint(long long value, int width = 20);
+std::string format_int(long long value, int width = 20);
 
 }  // namespace vcost

@@ -15,7 +15,7 @@ constexpr bool is_quote(char c) { return c == '"' || c == '\''; }
 
 }  // namespace
 
-std::string pgetcl(int argc, const char* const* argv, std::size_t limit) {
+std::string command_line_text(int argc, const char* const* argv, std::size_t limit) {
   std::string out;
   if (argc < 2 || argv == nullptr || limit == 0) return out;
   out.reserve(limit);
@@ -52,7 +52,7 @@ std::string pgetcl(int argc, const char* const* argv, std::size_t limit) {
   return out;
 }
 
-void spacesub(std::string& text) {
+void protect_quoted_blanks(std::string& text) {
   const std::size_t len = trimmed_length(text);
   std::size_t i = 0;
   for (;;) {
@@ -68,14 +68,14 @@ void spacesub(std::string& text) {
   }
 }
 
-void remchar(std::string& text, char c) {
+void blank_every(std::string& text, char c) {
   const std::size_t len = trimmed_length(text);
   for (std::size_t i = 0; i < len; ++i) {
     if (text[i] == c) text[i] = ' ';
   }
 }
 
-void lowcas(std::string& text) {
+void to_lower_ascii(std::string& text) {
   const std::size_t len = trimmed_length(text);
   char* const p = text.data();
   // Branch-free, so that the loop runs many characters at a time.
@@ -85,17 +85,17 @@ void lowcas(std::string& text) {
   }
 }
 
-void upcas(std::string& text) {
+void to_upper_ascii(std::string& text) {
   const std::size_t len = trimmed_length(text);
   for (std::size_t i = 0; i < len; ++i) {
     if (text[i] >= 'a' && text[i] <= 'z') text[i] = static_cast<char>(text[i] - 32);
   }
 }
 
-int which1(std::span<const std::string> list, int& hint, std::string& name, int& index) {
+int find_name_from(std::span<const std::string> list, int& hint, std::string& name, int& index) {
   const auto n = static_cast<long long>(list.size());
   if (hint <= 0 || hint > n) hint = 1;
-  lowcas(name);
+  to_lower_ascii(name);
   const std::string_view key = trim_right(name);
   auto equal_at = [&](long long k) { return trim_right(list[static_cast<std::size_t>(k - 1)]) == key; };
   index = hint;
@@ -115,7 +115,7 @@ int which1(std::span<const std::string> list, int& hint, std::string& name, int&
   return 1;
 }
 
-std::string addquote(std::string_view name) {
+std::string quoted_file_name(std::string_view name) {
   const std::string_view trimmed = trim_right(name);
   if (trimmed.find(' ') == std::string_view::npos) return std::string(trimmed);
   std::string out;
@@ -126,7 +126,7 @@ std::string addquote(std::string_view name) {
   return out;
 }
 
-bool skipline(std::string_view& line) {
+bool is_skipped_line(std::string_view& line) {
   line = trim_left(line);
   if (line.empty() || starts_with(line, "++")) return true;
   const std::size_t hash = line.find('#');

@@ -18,7 +18,7 @@ struct Group {
 // ones. Adjustable parameters alternate between untransformed and log.
 inline VornData make_store(const std::vector<Group>& groups) {
   VornData d;
-  d.vornmode = 1;
+  d.vornmode = VornMode::estimation;
   d.npargp = static_cast<int>(groups.size());
   d.forcen.allocate(d.npargp);
   for (int g = 1; g <= d.npargp; ++g) {
@@ -54,7 +54,7 @@ struct Pareto {
 
 // The control settings the cost estimate reads.
 struct RunSettings {
-  int vornmode = 1;
+  VornMode vornmode = VornMode::estimation;
   int noptmax = 3;
   int noptswitch = 0;
   int jacupdate = 0;

@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
         // 13 and 12 batches of one minute, plus (4001 - 4000) / 100 minutes in each of 2 iterations.
         ElapsedCase{.name = "large_regularisation_solution_time",
                     .groups = {{2, 4001, 0}},
-                    .run = {.vornmode = 3, .noptmax = 2},
+                    .run = {.vornmode = VornMode::regularisation, .noptmax = 2},
                     .in = {1.0, 1000, 1.0, -9999},
                     .without = 13.02,
                     .with = 12.02},

@@ -280,7 +280,7 @@ INSTANTIATE_TEST_SUITE_P(
         // SVD assist: no agent waits for the initial run.
         ReportCase{.name = "pareto_with_svd_assist",
                    .groups = {{1, 3, 0}},
-                   .run = {.vornmode = 4,
+                   .run = {.vornmode = VornMode::pareto,
                            .noptmax = 30,
                            .pareto = {5, 4, 2, 3}},
                    .svda = 1,
@@ -306,7 +306,7 @@ INSTANTIATE_TEST_SUITE_P(
                            "   Parameter upgrade testing                                  : 0\n"},
         ReportCase{.name = "regularization_surcharge",
                    .groups = {{2, 4001, 0}},
-                   .run = {.vornmode = 3,
+                   .run = {.vornmode = VornMode::regularisation,
                            .noptmax = 2},
                    .nxrow = 500,
                    .lsqrmode = 1,

@@ -41,7 +41,7 @@ std::string sum_of(int n) { return "a" + repeat("+a", n - 1); }
 
 std::string message_for(const std::string& text) {
   std::string message;
-  EXPECT_EQ(eqn_install(text, message), 1) << text;
+  EXPECT_EQ(install_equation(text, message), 1) << text;
   return message;
 }
 
@@ -60,7 +60,7 @@ class AcceptedEquation : public ::testing::TestWithParam<Accepted> {};
 TEST_P(AcceptedEquation, CompilesToTerms) {
   const Accepted& c = GetParam();
   std::string message = "untouched";
-  ASSERT_EQ(eqn_install(c.text, message), 0) << message;
+  ASSERT_EQ(install_equation(c.text, message), 0) << message;
   EXPECT_EQ(message, "untouched");
   const Compressed_equation& e = compeqn();
   EXPECT_EQ(terms_of(e), c.terms);
@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(Equation, AcceptedEquation, ::testing::ValuesIn(accepte
 
 TEST(Equation, PacksTermsEndToEnd) {
   std::string message;
-  ASSERT_EQ(eqn_install("2*x+log10(y)", message), 0);
+  ASSERT_EQ(install_equation("2*x+log10(y)", message), 0);
   const Compressed_equation& e = compeqn();
   EXPECT_EQ(e.nterm, 7);
   EXPECT_EQ(e.packed, "2*x+~#str_9y~#fin_");
@@ -167,9 +167,9 @@ TEST(Equation, PacksTermsEndToEnd) {
 
 TEST(Equation, PowerSpellingsCompileAlike) {
   std::string message;
-  ASSERT_EQ(eqn_install("x**2", message), 0);
+  ASSERT_EQ(install_equation("x**2", message), 0);
   const Compressed_equation stars = compeqn();
-  ASSERT_EQ(eqn_install("x^2", message), 0);
+  ASSERT_EQ(install_equation("x^2", message), 0);
   EXPECT_EQ(compeqn().packed, stars.packed);
   EXPECT_EQ(compeqn().start, stars.start);
 }
@@ -251,16 +251,16 @@ INSTANTIATE_TEST_SUITE_P(Equation, RejectedEquation, ::testing::ValuesIn(rejecte
 
 TEST(Equation, FiveHundredTermsFit) {
   std::string message;
-  ASSERT_EQ(eqn_install(sum_of(250), message), 0) << message;
+  ASSERT_EQ(install_equation(sum_of(250), message), 0) << message;
   EXPECT_EQ(compeqn().nterm, 499);
   // 498 terms before the unary rewriting, 499 after it.
-  ASSERT_EQ(eqn_install("-" + sum_of(249), message), 0) << message;
+  ASSERT_EQ(install_equation("-" + sum_of(249), message), 0) << message;
   EXPECT_EQ(compeqn().nterm, 499);
 }
 
 TEST(Equation, LongTextKeepsItsLengthLimit) {
   std::string message;
-  ASSERT_EQ(eqn_install(std::string(2000, 'a') + "    ", message), 0) << message;
+  ASSERT_EQ(install_equation(std::string(2000, 'a') + "    ", message), 0) << message;
   EXPECT_EQ(terms_of(compeqn()), Terms{std::string(25, 'a')});
 }
 
@@ -273,21 +273,21 @@ std::string signed_sum(int widened) {
 
 TEST(Equation, PackedTextHoldsAtMost2000Characters) {
   std::string message;
-  ASSERT_EQ(eqn_install(signed_sum(0), message), 0) << message;
+  ASSERT_EQ(install_equation(signed_sum(0), message), 0) << message;
   EXPECT_EQ(compeqn().trmlen, 1999);
-  ASSERT_EQ(eqn_install(signed_sum(1), message), 0) << message;
+  ASSERT_EQ(install_equation(signed_sum(1), message), 0) << message;
   EXPECT_EQ(compeqn().trmlen, 2000);
   EXPECT_EQ(compeqn().nterm, 499);
-  EXPECT_EQ(eqn_install(signed_sum(2), message), 1);
+  EXPECT_EQ(install_equation(signed_sum(2), message), 1);
   EXPECT_EQ(message, too_long);
   EXPECT_EQ(compeqn().trmlen, 2000);  // the previous compiled form stays
 }
 
 TEST(Equation, FailureKeepsPreviousCompiledForm) {
   std::string message;
-  ASSERT_EQ(eqn_install("a+b", message), 0);
+  ASSERT_EQ(install_equation("a+b", message), 0);
   for (const char* bad : {"a+", "foo(x)", "(a", "", "a=b", "(-)"}) {
-    EXPECT_EQ(eqn_install(bad, message), 1) << bad;
+    EXPECT_EQ(install_equation(bad, message), 1) << bad;
     EXPECT_EQ(compeqn().packed, "a+b") << bad;
     EXPECT_EQ(compeqn().nterm, 3) << bad;
   }
@@ -296,12 +296,12 @@ TEST(Equation, FailureKeepsPreviousCompiledForm) {
 TEST(Equation, DeepNestingWithinTheTermLimit) {
   std::string message;
   // 249 levels of grouping around one operand: 499 terms.
-  ASSERT_EQ(eqn_install(std::string(249, '(') + "a" + std::string(249, ')'), message), 0) << message;
+  ASSERT_EQ(install_equation(std::string(249, '(') + "a" + std::string(249, ')'), message), 0) << message;
   EXPECT_EQ(compeqn().nterm, 499);
 
   // 124 nested negations -(-(...a...)): each level compiles to four terms.
   const std::string nested = repeat("-(", 124) + "a" + std::string(124, ')');
-  ASSERT_EQ(eqn_install(nested, message), 0) << message;
+  ASSERT_EQ(install_equation(nested, message), 0) << message;
   const Terms t = terms_of(compeqn());
   ASSERT_EQ(t.size(), 497u);
   EXPECT_EQ(t[0], str(15));
@@ -313,7 +313,7 @@ TEST(Equation, DeepNestingWithinTheTermLimit) {
 
   // A long power chain under one sign needs no bound on pending powers.
   const std::string chain = "-a" + repeat("^a", 248);
-  ASSERT_EQ(eqn_install(chain, message), 0) << message;
+  ASSERT_EQ(install_equation(chain, message), 0) << message;
   EXPECT_EQ(compeqn().nterm, 499);
   EXPECT_EQ(terms_of(compeqn()).back(), fin);
 }
@@ -331,7 +331,7 @@ TEST(Equation, WorstCaseInputsStayFast) {
   std::string message;
   const auto begin = std::chrono::steady_clock::now();
   for (int round = 0; round < 20; ++round) {
-    for (const std::string& text : inputs) eqn_install(text, message);
+    for (const std::string& text : inputs) install_equation(text, message);
   }
   const auto elapsed = std::chrono::steady_clock::now() - begin;
   EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count(), 2000);

@@ -75,17 +75,11 @@ TEST(Uri, PathToFileUriAndBack) {
   }
 }
 
-TEST(Uri, FileNamesAndTheControlFileExtension) {
+TEST(Uri, FileNames) {
   EXPECT_EQ(uri_file_name("file:///a/b/Case.VRN"), "Case.VRN");
   EXPECT_EQ(uri_file_name("file:///a/b/Jos%C3%A9%20x.vrn?x=1#y"), "Jos\xc3\xa9 x.vrn");
   EXPECT_EQ(uri_file_name("untitled:Untitled-1"), "Untitled-1");
   EXPECT_EQ(uri_file_name(""), "");
-  for (const char* name : {"case.vrn", "CASE.VRN", "a.Vrn", ".vrn", "a b.vRN"}) {
-    EXPECT_TRUE(has_control_file_extension(name)) << name;
-  }
-  for (const char* name : {"case.vrnx", "vrn", "case.vr", "case.vrn ", "case_vrn", ""}) {
-    EXPECT_FALSE(has_control_file_extension(name)) << name;
-  }
 }
 
 TEST(Uri, PathKeysAndResolution) {

@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ErrorBlock, FramesTheMessage) {
   std::ostringstream out;
-  write_vorncost_message("Cannot allocate sufficient memory to continue execution.", out);
+  write_error_block("Cannot allocate sufficient memory to continue execution.", out);
   const std::string stars = " " + std::string(78, '*') + "\n";
   EXPECT_EQ(out.str(), "\n" + stars + " Error condition prevents continued VCOST_MX execution:-\n\n" +
                            " Cannot allocate sufficient memory to continue execution.\n" + stars);

@@ -204,7 +204,7 @@ TEST(ControlData, ValidSectionFillsTheStoreAndEndsAfterLine8) {
   ASSERT_EQ(out.error, "");
   EXPECT_EQ(out.line_after, 10) << "comment and blank lines are counted; nothing after line 8 is read";
   EXPECT_EQ(d.rstfle, 0);
-  EXPECT_EQ(d.vornmode, 1);
+  EXPECT_EQ(d.vornmode, VornMode::estimation);
   EXPECT_EQ(d.npar, 14);
   EXPECT_EQ(d.nobs, 24);
   EXPECT_EQ(d.npargp, 3);
@@ -264,10 +264,10 @@ INSTANTIATE_TEST_SUITE_P(
         AcceptCase{{{1, "RESTART REGULARISATION"}},
                    [](const VornData& d) {
                      EXPECT_EQ(d.rstfle, 1);
-                     EXPECT_EQ(d.vornmode, 3);
+                     EXPECT_EQ(d.vornmode, VornMode::regularisation);
                    }},
-        AcceptCase{{{1, "norestart regul extra"}}, [](const VornData& d) { EXPECT_EQ(d.vornmode, 3); }},
-        AcceptCase{{{1, "norestart pareto"}, {2, "14 24 3 0 2"}}, [](const VornData& d) { EXPECT_EQ(d.vornmode, 4); }},
+        AcceptCase{{{1, "norestart regul extra"}}, [](const VornData& d) { EXPECT_EQ(d.vornmode, VornMode::regularisation); }},
+        AcceptCase{{{1, "norestart pareto"}, {2, "14 24 3 0 2"}}, [](const VornData& d) { EXPECT_EQ(d.vornmode, VornMode::pareto); }},
         AcceptCase{{{2, "1000000 24 3 0 2 1 0.0 ignored"}}, [](const VornData& d) { EXPECT_EQ(d.npar, 1000000); }},
         AcceptCase{{{2, "14 24 3 0 2 -3"}}, [](const VornData& d) { EXPECT_EQ(d.nobsgp, 2); }},
         AcceptCase{{{2, "NPARSEC=2 14 24 NEQUATION=2.5 3 0 2"}},

@@ -24,15 +24,15 @@ struct RealCase {
   std::string error;
 };
 
-class ReadMrunVarReal : public testing::TestWithParam<RealCase> {};
+class ReadRealKeyword : public testing::TestWithParam<RealCase> {};
 
-TEST_P(ReadMrunVarReal, ReadsValueAndTakesEntryOut) {
+TEST_P(ReadRealKeyword, ReadsValueAndTakesEntryOut) {
   const RealCase& c = GetParam();
   MessageSource m;
   std::string line = c.line;
   double value = 99;
   bool found = false;
-  const std::string error = failure_of([&] { found = read_mrun_var(m.in, line, c.keyword, c.name, 1, value); });
+  const std::string error = failure_of([&] { found = read_real_keyword(m.in, line, c.keyword, c.name, value); });
   EXPECT_EQ(error, c.error);
   if (!c.error.empty()) return;
   EXPECT_EQ(found, c.found);
@@ -41,7 +41,7 @@ TEST_P(ReadMrunVarReal, ReadsValueAndTakesEntryOut) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, ReadMrunVarReal,
+    Table, ReadRealKeyword,
     testing::Values(
         RealCase{"10 2 0.3 0.03 10 RUN_SLOW_FAC=3 5", "run_slow_fac", "RUN_SLOW_FAC", true, 3,
                  {"10", "2", "0.3", "0.03", "10", "5"}, ""},
@@ -58,11 +58,11 @@ INSTANTIATE_TEST_SUITE_P(
         RealCase{"nparsec=1 NPARSEC=2", "nparsec", "NPARSEC", true, 0, {},
                  "NPARSEC variable appears twice on line 7 of file case.vrn."}));
 
-TEST(ReadMrunVar, LineIsLowerCaseAlsoAfterAFailure) {
+TEST(ReadRealKeyword, LineIsLowerCaseAlsoAfterAFailure) {
   MessageSource m;
   std::string line = "A NPARSEC=x B";
   double value = 0;
-  EXPECT_FALSE(failure_of([&] { read_mrun_var(m.in, line, "nparsec", "NPARSEC", 1, value); }).empty());
+  EXPECT_FALSE(failure_of([&] { read_real_keyword(m.in, line, "nparsec", "NPARSEC", value); }).empty());
   EXPECT_EQ(line, "a nparsec=x b");
 }
 
@@ -73,16 +73,14 @@ struct NameCase {
   std::string error;
 };
 
-class ReadMrunVarName : public testing::TestWithParam<NameCase> {};
+class ReadNameKeyword : public testing::TestWithParam<NameCase> {};
 
-TEST_P(ReadMrunVarName, ReadsNameInItsOwnCase) {
+TEST_P(ReadNameKeyword, ReadsNameInItsOwnCase) {
   const NameCase& c = GetParam();
   MessageSource m;
   std::string line = c.line;
   std::string name = "stale";
-  double unused = 0;
-  const std::string error =
-      failure_of([&] { read_mrun_var(m.in, line, "fileparfile", "FILEPARFILE", 2, unused, &name); });
+  const std::string error = failure_of([&] { read_name_keyword(m.in, line, "fileparfile", "FILEPARFILE", name); });
   EXPECT_EQ(error, c.error);
   if (!c.error.empty()) return;
   EXPECT_EQ(name, c.name);
@@ -90,7 +88,7 @@ TEST_P(ReadMrunVarName, ReadsNameInItsOwnCase) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, ReadMrunVarName,
+    Table, ReadNameKeyword,
     testing::Values(NameCase{"5 FILEPARFILE=\"My Pars.TXT\" 6", "My Pars.TXT", {"5", "6"}, ""},
                     NameCase{"fileparfile = 'a \"b' 6", "a \"b", {"6"}, ""},
                     NameCase{"FileParFile=Pars.TXT 1", "Pars.TXT", {"1"}, ""},

@@ -15,7 +15,7 @@ using namespace testing_support;
 // Every raw line of `text`, as read_raw delivers them.
 std::vector<std::string> raw_lines(LineReader& in) {
   std::vector<std::string> lines;
-  while (in.read_raw() == LineReader::Raw::line) lines.push_back(in.cline);
+  while (in.read_raw() == LineReader::Raw::line) lines.push_back(in.current_line);
   return lines;
 }
 
@@ -53,7 +53,7 @@ TEST(LineReaderRaw, CountsEveryLine) {
 }
 
 // The one rule for a line as read, shared by the line reader and the
-// two-thread scanner: the cut, the carriage return, then skipline.
+// two-thread scanner: the cut, the carriage return, then is_skipped_line.
 TEST(LineAsRead, CutCarriageReturnAndSkipline) {
   struct Case {
     const char* name;
@@ -79,11 +79,11 @@ TEST(LineAsRead, CutCarriageReturnAndSkipline) {
     if (c.significant) {
       EXPECT_EQ(std::string(line), c.line) << c.name;
     }
-    // The line reader gives the same line before skipline, however the line arrives.
+    // The line reader gives the same line before is_skipped_line, however the line arrives.
     LineReader in;
     in.open_text(c.raw + "\n");
     ASSERT_EQ(in.read_raw(), LineReader::Raw::line) << c.name;
-    EXPECT_EQ(in.cline, std::string(line_as_read(c.raw))) << c.name;
+    EXPECT_EQ(in.current_line, std::string(line_as_read(c.raw))) << c.name;
   }
 }
 
@@ -114,7 +114,7 @@ TEST(NextLine, SkipsBlankAndCommentLinesAndCountsThem) {
   LineReader in;
   open_case_text(in, "\n   # note\n++ continuation marker\n   a b # trailing\n");
   in.next_line();
-  EXPECT_EQ(trim_right(in.cline), "a b");
+  EXPECT_EQ(trim_right(in.current_line), "a b");
   EXPECT_EQ(in.line_number(), 4);
   EXPECT_EQ(failure_of([&] { in.next_line(); }), "Unexpected end encountered to file case.vrn.");
 }
@@ -127,23 +127,27 @@ TEST(Messages, FillLineFileAndNamedValues) {
             "Unrecognised parameter \"p{line}\" at line 42 of file \"my case.vrn\".");
 }
 
-std::string header_result(const std::string& text, std::string_view header, std::string& cline) {
+std::string header_result(const std::string& text, std::string_view header, std::string& current_line) {
   LineReader in;
   open_case_text(in, text);
-  ReadFailure failure;
-  int status = find_header(in, header, failure);
-  cline = in.cline;
-  return status == 0 ? "found at " + std::to_string(in.line_number()) : failure.message;
+  std::string missing;
+  try {
+    require_header(in, header);
+  } catch (const ReadFailure& f) {
+    missing = f.message;
+  }
+  current_line = in.current_line;
+  return missing.empty() ? "found at " + std::to_string(in.line_number()) : missing;
 }
 
 TEST(FindHeader, SearchesAnywhereInTheLineInLowerCase) {
-  std::string cline;
-  EXPECT_EQ(header_result("junk\nxx * Control Data\n", "* control data", cline), "found at 2");
-  EXPECT_EQ(cline, "xx * control data");
-  EXPECT_EQ(header_result("* PARAMETER DATX\n", "* parameter data", cline), "found at 1")
+  std::string current_line;
+  EXPECT_EQ(header_result("junk\nxx * Control Data\n", "* control data", current_line), "found at 2");
+  EXPECT_EQ(current_line, "xx * control data");
+  EXPECT_EQ(header_result("* PARAMETER DATX\n", "* parameter data", current_line), "found at 1")
       << "only the first 15 characters are compared";
-  EXPECT_EQ(header_result("* regularization  \n", "* regularisation", cline), "found at 1");
-  EXPECT_EQ(header_result("# * control data\n", "* control data", cline),
+  EXPECT_EQ(header_result("* regularization  \n", "* regularisation", current_line), "found at 1");
+  EXPECT_EQ(header_result("# * control data\n", "* control data", current_line),
             "Cannot find \"control data\" section header in VORN control file case.vrn.")
       << "a comment line is passed over";
 }
@@ -153,7 +157,7 @@ TEST(FindHeader, LooksAtTheLineThatSkiplineLeaves) {
     const char* text;
     const char* header;
     const char* result;
-    const char* cline;
+    const char* current_line;
   };
   const Case cases[] = {
       {"   * Control Data   # the settings\n", "* control data", "found at 1", "* control data"},
@@ -164,28 +168,12 @@ TEST(FindHeader, LooksAtTheLineThatSkiplineLeaves) {
       {"x # * pareto\n", "* pareto", "Cannot find \"pareto\" section header in VORN control file case.vrn.", ""},
   };
   for (const Case& c : cases) {
-    std::string cline;
-    EXPECT_EQ(header_result(c.text, c.header, cline), c.result) << c.text;
+    std::string current_line;
+    EXPECT_EQ(header_result(c.text, c.header, current_line), c.result) << c.text;
     if (std::string_view(c.result).starts_with("found")) {
-      EXPECT_EQ(cline, c.cline) << c.text;
+      EXPECT_EQ(current_line, c.current_line) << c.text;
     }
   }
-}
-
-TEST(Deallocate, ReleasesAndASecondCallReleasesNothing) {
-  VornData d;
-  d.pargnme.allocate(3);
-  d.inctyp.allocate(3);
-  d.forcen.allocate(3);  // derinc is not allocated: the group stops before forcen
-  d.itrans.allocate(5);
-  d.phiabandon.allocate(3, -1.1E100, 0);
-  EXPECT_EQ(vorn_data_deallocate(d), 0);
-  EXPECT_FALSE(d.pargnme.allocated());
-  EXPECT_FALSE(d.inctyp.allocated());
-  EXPECT_TRUE(d.forcen.allocated());
-  EXPECT_TRUE(d.itrans.allocated()) << "apar heads its group and was never allocated";
-  EXPECT_FALSE(d.phiabandon.allocated());
-  EXPECT_EQ(vorn_data_deallocate(d), 0);
 }
 
 }  // namespace

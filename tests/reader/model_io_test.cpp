@@ -53,7 +53,7 @@ TEST(ModelIo, SeparateSections) {
   EXPECT_EQ(d.insfle.get(1), "Model.INS");
   EXPECT_EQ(d.outfle.get(1), "model.out");
   t.in.next_line();
-  EXPECT_EQ(t.in.cline, "* prior information");
+  EXPECT_EQ(t.in.current_line, "* prior information");
 }
 
 TEST(ModelIo, CombinedSection) {

@@ -16,7 +16,7 @@ struct ObsFixture {
   VornData d;
   LineReader in;
 
-  ObsFixture(int nobsgp, int nobs, int vornmode = 1) {
+  ObsFixture(int nobsgp, int nobs, VornMode vornmode = VornMode::estimation) {
     d.nobsgp = nobsgp;
     d.nobs = nobs;
     d.vornmode = vornmode;
@@ -79,7 +79,7 @@ TEST(ObservationGroups, KeywordFileAndTargetEntries) {
 }
 
 TEST(ObservationGroups, TargetsInRegularisationMode) {
-  ObsFixture t(4, 0, 3);
+  ObsFixture t(4, 0, VornMode::regularisation);
   ASSERT_EQ(t.read("obsA 5.0 Cov.Mat\n"
                    "obsb 2.5\n"
                    "regul_a\n"
@@ -112,7 +112,7 @@ struct FailCase {
   const char* name;
   int nobsgp;
   int nobs;
-  int vornmode;
+  VornMode vornmode;
   std::string text;
   std::string message;
 };
@@ -128,59 +128,59 @@ TEST_P(ObservationFailure, GivesItsMessage) {
 INSTANTIATE_TEST_SUITE_P(
     Groups, ObservationFailure,
     ::testing::Values(
-        FailCase{"TargetOutsideRegularisationMode", 2, 0, 1, "g1 5.0\ng2 3\n",
+        FailCase{"TargetOutsideRegularisationMode", 2, 0, VornMode::estimation, "g1 5.0\ng2 3\n",
                  "A group-specific target measurement objective function cannot be supplied to observation group "
                  "\"g1\" unless VORN is run in \"regularisation\" mode."},
-        FailCase{"TargetOnGroupNamedRegul", 2, 0, 3, "g1 5\nregulx 5.0\n",
+        FailCase{"TargetOnGroupNamedRegul", 2, 0, VornMode::regularisation, "g1 5\nregulx 5.0\n",
                  "A group-specific target measurement objective function must not be supplied to a regularisation "
                  "group."},
-        FailCase{"TargetOnKeywordGroup", 1, 0, 3, "g1 5.0 regulgroup\n",
+        FailCase{"TargetOnKeywordGroup", 1, 0, VornMode::regularisation, "g1 5.0 regulgroup\n",
                  "A group-specific target measurement objective function must not be supplied to a regularisation "
                  "group."},
-        FailCase{"ZeroTarget", 2, 0, 3, "g1 5\nG2 0\n",
+        FailCase{"ZeroTarget", 2, 0, VornMode::regularisation, "g1 5\nG2 0\n",
                  "Target measurement objective function for group \"g2\" has been supplied as zero or negative."},
-        FailCase{"NegativeTarget", 1, 0, 3, "g1 -2\n",
+        FailCase{"NegativeTarget", 1, 0, VornMode::regularisation, "g1 -2\n",
                  "Target measurement objective function for group \"g1\" has been supplied as zero or negative."},
-        FailCase{"TargetsOnTwoOfThree", 4, 0, 3, "g1 5\ng2 4\nregul1\ng3 cov.mat\n",
+        FailCase{"TargetsOnTwoOfThree", 4, 0, VornMode::regularisation, "g1 5\ng2 4\nregul1\ng3 cov.mat\n",
                  "A group-specific target measurement objective function must be supplied for all "
                  "non-regularisation observation groups or for none of them."},
-        FailCase{"TargetOnOnlyGroup", 2, 0, 3, "g1 5\nregul1\n",
+        FailCase{"TargetOnOnlyGroup", 2, 0, VornMode::regularisation, "g1 5\nregul1\n",
                  "Individual target measurement objective functions can only be supplied if there is more than one "
                  "non-regularisation observation group."},
-        FailCase{"LineOfQuotesOnly", 1, 0, 1, "\"\"\n", "Insufficient entries on line 1 of file case.vrn."},
-        FailCase{"EndInsideGroups", 3, 0, 1, "g1\ng2\n", "Unexpected end encountered to file case.vrn."}),
+        FailCase{"LineOfQuotesOnly", 1, 0, VornMode::estimation, "\"\"\n", "Insufficient entries on line 1 of file case.vrn."},
+        FailCase{"EndInsideGroups", 3, 0, VornMode::estimation, "g1\ng2\n", "Unexpected end encountered to file case.vrn."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     InlineData, ObservationFailure,
     ::testing::Values(
-        FailCase{"NoHeader", 1, 1, 1, "g1\n* model command line\n",
+        FailCase{"NoHeader", 1, 1, VornMode::estimation, "g1\n* model command line\n",
                  "Cannot find \"observation data\" section in file case.vrn."},
-        FailCase{"HeaderWithoutKnownWord", 1, 1, 1, "g1\n* Observations   \n",
+        FailCase{"HeaderWithoutKnownWord", 1, 1, VornMode::estimation, "g1\n* Observations   \n",
                  "Unknown section in VORN control file: \"* observations\""},
-        FailCase{"ThreeEntries", 1, 2, 1, "g1\n* observation data\n# note\no1 1 1 g1\no2 1 1\n",
+        FailCase{"ThreeEntries", 1, 2, VornMode::estimation, "g1\n* observation data\n# note\no1 1 1 g1\no2 1 1\n",
                  "Insufficient entries on line 5 of file case.vrn."},
-        FailCase{"BadValue", 1, 1, 1, "g1\n* observation data\no1 1..0 1 g1\n",
+        FailCase{"BadValue", 1, 1, VornMode::estimation, "g1\n* observation data\no1 1..0 1 g1\n",
                  "Illegal entry on line 3 of file case.vrn. Check with VORNCHEK."},
-        FailCase{"BadWeight", 1, 1, 1, "g1\n* observation data\no1 1 w g1\n",
+        FailCase{"BadWeight", 1, 1, VornMode::estimation, "g1\n* observation data\no1 1 w g1\n",
                  "Illegal entry on line 3 of file case.vrn. Check with VORNCHEK."},
-        FailCase{"UnknownGroup", 1, 1, 1, "g1\n* observation data\no1 1 1 G2\n",
+        FailCase{"UnknownGroup", 1, 1, VornMode::estimation, "g1\n* observation data\no1 1 1 G2\n",
                  "Unknown observation group \"g2\" at line 3 of file case.vrn."},
-        FailCase{"GroupCitedWithThirteenCharacters", 1, 1, 1,
+        FailCase{"GroupCitedWithThirteenCharacters", 1, 1, VornMode::estimation,
                  "abcdefghijklm\n* observation data\no1 1 1 abcdefghijklm\n",
                  "Unknown observation group \"abcdefghijklm\" at line 3 of file case.vrn."},
-        FailCase{"GroupCitedBeyondTwentyCharacters", 1, 1, 1,
+        FailCase{"GroupCitedBeyondTwentyCharacters", 1, 1, VornMode::estimation,
                  "g1\n* observation data\no1 1 1 abcdefghijklmnopqrstuvwxyz\n",
                  "Unknown observation group \"abcdefghijklmnopqrst\" at line 3 of file case.vrn."},
-        FailCase{"FewerLinesThanNobs", 1, 3, 1, "g1\n* observation data\no1 1 1 g1\n",
+        FailCase{"FewerLinesThanNobs", 1, 3, VornMode::estimation, "g1\n* observation data\no1 1 1 g1\n",
                  "Unexpected end encountered to file case.vrn."},
-        FailCase{"EmptyFileNameLine", 1, 1, 1, "g1\n* observation data file\n\"\"\n",
+        FailCase{"EmptyFileNameLine", 1, 1, VornMode::estimation, "g1\n* observation data file\n\"\"\n",
                  "Error reading line 3 of VORN control file case.vrn."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Rows are kept whole in Pareto mode, which looks them up by name later.
 TEST(ObservationData, InlineLines) {
-  ObsFixture t(2, 4, 4);
+  ObsFixture t(2, 4, VornMode::pareto);
   ASSERT_EQ(t.read("g1\nG2\n"
                    "* observation data\n"
                    "Obs1 1.5 2 G2\n"
@@ -205,13 +205,13 @@ TEST(ObservationData, InlineLines) {
   EXPECT_FALSE(d.obssd.allocated());
   // The control file goes on after the last observation.
   t.in.next_line();
-  EXPECT_EQ(t.in.cline, "* model command line");
+  EXPECT_EQ(t.in.current_line, "* model command line");
   EXPECT_EQ(t.in.line_number(), 8);
 }
 
 TEST(ObservationData, DeclaredCountBeyondTheLinesPresent) {
   // Memory follows the lines read, not the count declared.
-  ObsFixture t(1, 2000000000, 4);
+  ObsFixture t(1, 2000000000, VornMode::pareto);
   EXPECT_EQ(t.read("g1\n* observation data\no1 1 1 g1\no2 1 1 g1\n"),
             "Unexpected end encountered to file case.vrn.");
   EXPECT_EQ(t.d.aobs.stored(), 2u);
@@ -247,7 +247,7 @@ class ObservationFile : public ::testing::Test {
 // other modes.
 TEST(ObservationData, RowsKeptOnlyWhereALaterStepReadsThem) {
   const std::string lines = "g1\nG2 cov.mat\n* observation data\no1 1.5 2 G2\no2 1 1 g1\n* model command line\n";
-  ObsFixture regularisation(2, 2, 3);
+  ObsFixture regularisation(2, 2, VornMode::regularisation);
   ASSERT_EQ(regularisation.read(lines), "");
   EXPECT_EQ(regularisation.d.aobs.stored(), 0U);
   EXPECT_EQ(regularisation.d.oval.stored(), 0U);
@@ -255,12 +255,12 @@ TEST(ObservationData, RowsKeptOnlyWhereALaterStepReadsThem) {
   EXPECT_EQ(regularisation.d.nobgnm.get(1), 2) << "group g2 names a covariance matrix";
   EXPECT_EQ(regularisation.d.nobgnm.get(2), 1);
 
-  ObsFixture estimation(2, 2, 1);
+  ObsFixture estimation(2, 2, VornMode::estimation);
   ASSERT_EQ(estimation.read("g1\ng2\n* observation data\no1 1.5 2 G2\no2 1 1 g1\n* model command line\n"), "");
   EXPECT_EQ(estimation.d.nobgnm.stored(), 0U);
   EXPECT_EQ(estimation.d.aobs.stored(), 0U);
 
-  ObsFixture faulty(2, 2, 1);
+  ObsFixture faulty(2, 2, VornMode::estimation);
   EXPECT_EQ(faulty.read("g1\ng2\n* observation data\no1 1.5 2 G2\no2 x 1 g1\n"),
             "Illegal entry on line 5 of file case.vrn. Check with VORNCHEK.");
 }
@@ -272,7 +272,7 @@ TEST_F(ObservationFile, PlainFileAfterVof) {
                                  "o1 1 2 g1\n"
                                  "\n"
                                  "O2 3 4 G1 99\n");
-  ObsFixture t(1, 2, 4);
+  ObsFixture t(1, 2, VornMode::pareto);
   ASSERT_EQ(t.read("g1\n* Observation Data File\n\"" + path + "\"\n* model command line\n"), "");
   EXPECT_EQ(t.d.iobsexternal, 0);
   EXPECT_EQ(t.d.aobs.get(2), "o2");
@@ -280,7 +280,7 @@ TEST_F(ObservationFile, PlainFileAfterVof) {
   EXPECT_FALSE(t.d.obssd.allocated());
   // Back in the control file, with its own line count.
   t.in.next_line();
-  EXPECT_EQ(t.in.cline, "* model command line");
+  EXPECT_EQ(t.in.current_line, "* model command line");
   EXPECT_EQ(t.in.line_number(), 4);
 }
 
@@ -289,7 +289,7 @@ TEST_F(ObservationFile, ExternalFileWithStandardDeviations) {
                                  "ObsNme,ObsVal,Weight,ObGnme,Standard_Deviation,extra\n"
                                  "o1,1.0,1.0,g1,0.5\n"
                                  "o2,2.0,1.0,g1,0\n");
-  ObsFixture t(1, 2, 4);
+  ObsFixture t(1, 2, VornMode::pareto);
   ASSERT_EQ(t.read("g1\n* observation data external\n" + path + "\n"), "");
   EXPECT_EQ(t.d.iobsexternal, 1);
   EXPECT_TRUE(t.d.obssd.allocated());

@@ -149,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "Contradictory entries on line 7 of VORN control file case.vrn."}));
 
 // phiabandon as line 7 leaves it before entry 9 is read.
-VornData with_noptmax(int noptmax, int vornmode = 1) {
+VornData with_noptmax(int noptmax, VornMode vornmode = VornMode::estimation) {
   VornData d;
   d.noptmax = noptmax;
   d.vornmode = vornmode;
@@ -171,7 +171,7 @@ TEST(Phiabandon, ValueForEveryIteration) {
   d = with_noptmax(3);
   read_phiabandon("-5", d);
   EXPECT_EQ(elements(d), (Values{kUnsetHuge, kUnsetHuge, kUnsetHuge, kUnsetHuge}));
-  d = with_noptmax(3, 4);
+  d = with_noptmax(3, VornMode::pareto);
   read_phiabandon("0", d);  // no limit is allowed in Pareto mode
   EXPECT_EQ(elements(d), (Values{kUnsetHuge, kUnsetHuge, kUnsetHuge, kUnsetHuge}));
   EXPECT_EQ(failure_of([&] { read_phiabandon("250", d); }),
@@ -186,7 +186,7 @@ TEST(Phiabandon, FileIgnoredWithoutIterations) {
 }
 
 TEST(Phiabandon, FileRefusedInParetoModeAndWhenMissing) {
-  VornData d = with_noptmax(5, 4);
+  VornData d = with_noptmax(5, VornMode::pareto);
   EXPECT_EQ(failure_of([&] { read_phiabandon("sched.dat", d); }),
             "Abandonment schedule file must not be supplied if VORN is run in Pareto mode.");
   d = with_noptmax(5);
@@ -240,7 +240,7 @@ TEST(Phiabandon, QuotedNameWithBlank) {
   ASSERT_FALSE(dir.path().empty());
   const std::string path = dir.write("my sched.dat", "42\n").string();
   std::string line = "20 0.005 4 4 0.005 4 0 0 \"" + path + "\"";
-  spacesub(line);
+  protect_quoted_blanks(line);
   const LineFields f(line);
   ASSERT_EQ(f.count(), 9);
   VornData d = with_noptmax(2);

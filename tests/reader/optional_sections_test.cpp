@@ -17,7 +17,7 @@ TEST(OptionalDispatch, WithoutOptionalSectionsTheGroupsHeaderStays) {
   VornData d;
   auto out = read_optional_text(d, kGroups);
   EXPECT_EQ(out.error, "");
-  EXPECT_EQ(out.cline, "* parameter groups");
+  EXPECT_EQ(out.current_line, "* parameter groups");
   EXPECT_EQ(out.line, 1);
 }
 
@@ -29,7 +29,7 @@ TEST(OptionalDispatch, HeadersInCapitalsAndAnyOrderAreRead) {
                                 "* Singular Value Decomposition\n2\n100 5e-7\n0\n" +
                                     kGroups);
   EXPECT_EQ(out.error, "");
-  EXPECT_EQ(out.cline, "* parameter groups");
+  EXPECT_EQ(out.current_line, "* parameter groups");
   EXPECT_EQ(out.line, 10);
   EXPECT_EQ(d.lsqrmode, 0);
   EXPECT_EQ(d.lsqr_btol, 2e-4);
@@ -70,7 +70,7 @@ TEST(OptionalDispatch, ASectionAfterTheSvdAssistSectionIsNotRead) {
   VornData d;
   auto out = read_optional_text(d, "* svd assist\nbase.vrn\nbase.jco\n1\n* lsqr\n1\n");
   EXPECT_EQ(out.error, "");
-  EXPECT_EQ(out.cline, "* lsqr");
+  EXPECT_EQ(out.current_line, "* lsqr");
   EXPECT_EQ(d.svda, 1);
   EXPECT_EQ(d.lsqrmode, 0);
 }
@@ -95,7 +95,7 @@ TEST(OptionalDispatch, NearMissHeadersAreLeftForTheGroupsTest) {
     VornData d;
     auto out = read_optional_text(d, std::string(header) + "\n1\n");
     EXPECT_EQ(out.error, "") << header;
-    EXPECT_EQ(out.cline, header);
+    EXPECT_EQ(out.current_line, header);
     EXPECT_EQ(out.line, 1);
   }
 }

@@ -49,7 +49,6 @@ void declare(VornData& d) {
   d.apar.allocate(d.npartot);
   d.pval.allocate(d.npartot, 0.0);
   if (d.nequation != 0) {
-    d.eqn_text_allocated = true;
     d.eqn_text_fin.allocate(static_cast<long long>(d.nequation) + 1, 0, 0);
     d.eqn2sec.allocate(d.nequation);
   }

@@ -162,7 +162,7 @@ TEST(ParameterGroups, HeaderIsComparedAsItStands) {
   EXPECT_EQ(testing_support::run_section(
                 [](ReadContext& ctx) {
                   ctx.in.next_line();
-                  ctx.in.cline = "* PARAMETER GROUPS";
+                  ctx.in.current_line = "* PARAMETER GROUPS";
                   read_parameter_groups(ctx);
                 },
                 d, "x\n"),
@@ -187,7 +187,7 @@ TEST(ParameterGroups, DeclaresTheParameterArraysWithoutStorage) {
   EXPECT_EQ(d.npartot, 1000008);
   EXPECT_EQ(d.apar.extent(), 1000008);
   EXPECT_EQ(d.dercom.get(7), 1) << "DERCOM is 1 unless given";
-  EXPECT_TRUE(d.eqn_text_allocated);
+  EXPECT_TRUE(d.eqn_text_fin.allocated());
   EXPECT_EQ(d.eqn_text_fin.base(), 0);
   EXPECT_EQ(d.eqn_text_fin.get(0), 0);
   EXPECT_LE(d.eqn_text_fin.stored(), 1U);
@@ -197,7 +197,7 @@ TEST(ParameterGroups, DeclaresTheParameterArraysWithoutStorage) {
 TEST(ParameterGroups, NoEquationArraysWithoutEquations) {
   VornData d = counts(1);
   ASSERT_EQ(read_groups(d, "* parameter groups\ng relative 0.1 0 switch 2 parabolic\n" + kData), "");
-  EXPECT_FALSE(d.eqn_text_allocated);
+  EXPECT_FALSE(d.eqn_text_fin.allocated());
   EXPECT_FALSE(d.eqn2sec.allocated());
 }
 

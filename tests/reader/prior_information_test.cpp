@@ -37,7 +37,7 @@ class PriorInformation : public ::testing::Test {
       d.obsgp_index.insert(d.obgnme, g);
     }
     d.nobs = 2;
-    d.vornmode = 4;  // Pareto mode keeps the rows, so that they can be checked
+    d.vornmode = VornMode::pareto;  // Pareto mode keeps the rows, so that they can be checked
     for (int i = 1; i <= d.nobs; ++i) {
       d.aobs(i).assign("h" + std::to_string(i));
       d.nobgnm(i) = 1;

@@ -25,7 +25,7 @@ TEST(RandomisedJacobian, StoresTheSectionAndLengthensTheLastStage) {
   d.noptmax = 30;
   auto out = read_optional_text(d, text_with());
   ASSERT_EQ(out.error, "");
-  EXPECT_EQ(out.cline, "* parameter groups");
+  EXPECT_EQ(out.current_line, "* parameter groups");
   EXPECT_EQ(d.randomjac, 1);
   EXPECT_EQ(d.randomseed, 123);
   EXPECT_EQ(d.nrandsetstart, 2);

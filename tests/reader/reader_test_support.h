@@ -71,7 +71,7 @@ inline void open_case_text(LineReader& in, std::string_view text) {
 // header line over to the next.
 inline void take_first_line(LineReader& in) {
   in.next_line();
-  lowcas(in.cline);
+  to_lower_ascii(in.current_line);
 }
 
 using Section = std::function<void(ReadContext&)>;
@@ -95,7 +95,7 @@ inline std::string run_section(const Section& section, VornData& d, std::string 
 // current line and the line counter.
 struct SectionOutcome {
   std::string error;
-  std::string cline;
+  std::string current_line;
   long long line = 0;
 };
 
@@ -112,7 +112,7 @@ inline SectionOutcome read_optional_text(VornData& d, std::string text) {
         read_optional_sections(c);
       },
       ctx, std::move(text));
-  out.cline = in.cline;
+  out.current_line = in.current_line;
   out.line = in.line_number();
   return out;
 }

@@ -29,7 +29,7 @@ class RegularisationSection : public ::testing::Test {
 
   void reset() {
     d = VornData{};
-    d.vornmode = 3;
+    d.vornmode = VornMode::regularisation;
   }
   void SetUp() override { reset(); }
 
@@ -167,7 +167,7 @@ TEST_F(RegularisationSection, RegweightratSign) {
 }
 
 TEST_F(RegularisationSection, OtherModesReadNeither) {
-  d.vornmode = 1;
+  d.vornmode = VornMode::estimation;
   EXPECT_EQ(run(d, in, "* regularisation\nnonsense\n* pareto\nnonsense\n"), "");
   EXPECT_EQ(in.line_number(), 0);
 }
@@ -189,7 +189,7 @@ class ParetoSection : public ::testing::Test {
 
   void reset() {
     d = VornData{};
-    d.vornmode = 4;
+    d.vornmode = VornMode::pareto;
     d.npargp = 2;
     d.pargnme(1).assign("sw");
     d.forcen(1) = 1;

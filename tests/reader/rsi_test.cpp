@@ -25,7 +25,7 @@ TEST(RsiSection, StoresTheSettings) {
                                               {5, "2 0.3 0.01"}, {8, "4 4 1 2.5 0.5 3"},
                                               {12, temp_file("sup.jcb")}}));
   ASSERT_EQ(out.error, "");
-  EXPECT_EQ(out.cline, "* parameter groups");
+  EXPECT_EQ(out.current_line, "* parameter groups");
   EXPECT_EQ(d.randomseed, 77);
   EXPECT_EQ(d.nreal, 50);
   EXPECT_EQ(d.include_base, 1);
@@ -78,11 +78,11 @@ TEST(RsiSection, SeedMustAgreeWithAnEarlierRandomisedJacobianSection) {
 
 TEST(RsiSection, RegularisationModeRefusesRegdiverseOne) {
   VornData d;
-  d.vornmode = 3;
+  d.vornmode = VornMode::regularisation;
   EXPECT_EQ(read_optional_text(d, text_with({{5, "1 0.5"}})).error,
             "If VORNMODE is set to \"regularisation\" then REGDIVERSE must be set to 0 or 2.");
   VornData e;
-  e.vornmode = 3;
+  e.vornmode = VornMode::regularisation;
   EXPECT_EQ(read_optional_text(e, text_with({{5, "2 0.5 0.1"}})).error, "");
 }
 

@@ -14,7 +14,7 @@ TEST(SvdAssist, GroupsHeaderInPlaceOfTheVariablesLeavesTheDefaults) {
   VornData d;
   auto out = read_optional_text(d, kHead + "* Parameter Groups\n");
   ASSERT_EQ(out.error, "");
-  EXPECT_EQ(out.cline, "* parameter groups");  // in lower case
+  EXPECT_EQ(out.current_line, "* parameter groups");  // in lower case
   EXPECT_EQ(d.svda, 1);
   EXPECT_EQ(d.basevornfile, "base case.vrn");
   EXPECT_EQ(d.basejacfile, "Base.jco");
@@ -26,7 +26,7 @@ TEST(SvdAssist, TheLineAfterTheVariablesIsHandedOnAsRead) {
   VornData d;
   auto out = read_optional_text(d, kHead + "1\n* Parameter Groups\n");
   ASSERT_EQ(out.error, "");
-  EXPECT_EQ(out.cline, "* Parameter Groups");
+  EXPECT_EQ(out.current_line, "* Parameter Groups");
   EXPECT_EQ(d.svda_mulbpa, 1);
   EXPECT_EQ(d.svda_scaladj, 0);
 }
@@ -37,7 +37,7 @@ TEST(SvdAssist, ExtsuperOneClearsScaladj) {
   EXPECT_EQ(d.svda_scaladj, 0);
   EXPECT_EQ(d.svda_extsuper, 1);
   VornData e;
-  e.vornmode = 4;
+  e.vornmode = VornMode::pareto;
   ASSERT_EQ(read_optional_text(e, kHead + "1 -4 -2 1 -1\n* parameter groups\n").error, "");
   EXPECT_EQ(e.svda_scaladj, -4);
   EXPECT_EQ(e.svda_extsuper, -2);
@@ -62,7 +62,7 @@ TEST(SvdAssist, RefusedWithRrfsaveOrARandomisedJacobian) {
 struct MessageCase {
   const char* name;
   std::string variables;
-  int vornmode;
+  VornMode vornmode;
   std::string error;
 };
 
@@ -80,30 +80,30 @@ std::string at4(const std::string& text) { return text + " at line 4 of file cas
 INSTANTIATE_TEST_SUITE_P(
     Cases, SvdAssistMessages,
     ::testing::Values(
-        MessageCase{"OtherHeader", "* parameter data", 1,
+        MessageCase{"OtherHeader", "* parameter data", VornMode::estimation,
                     at4("\"Parameter groups\" header or SVDA control variables expected")},
-        MessageCase{"Mulbpa", "2", 1, at4("Value of SVDA_MULBPA variable must be \"0\" or \"1\"")},
-        MessageCase{"ScaladjUnreadable", "1 x", 1,
+        MessageCase{"Mulbpa", "2", VornMode::estimation, at4("Value of SVDA_MULBPA variable must be \"0\" or \"1\"")},
+        MessageCase{"ScaladjUnreadable", "1 x", VornMode::estimation,
                     "Cannot read value for SVDA_SCALADJ variable from line 4 of file case.vrn."},
-        MessageCase{"ScaladjFive", "1 5", 1,
+        MessageCase{"ScaladjFive", "1 5", VornMode::estimation,
                     at4("Absolute Value of SVDA_SCALADJ variable must be less four or less")},
-        MessageCase{"ExtsuperUnreadable", "1 0 1.5", 1,
+        MessageCase{"ExtsuperUnreadable", "1 0 1.5", VornMode::estimation,
                     "Cannot read value for SVDA_EXTSUPER variable from line 4 of file case.vrn."},
-        MessageCase{"ExtsuperMinusOne", "1 0 -1", 1,
+        MessageCase{"ExtsuperMinusOne", "1 0 -1", VornMode::estimation,
                     at4("SVDA_EXTSUPER variable must be supplied as 0, 1, 2, -2 or 3")},
-        MessageCase{"SupdercalcUnreadable", "1 0 0 y", 1,
+        MessageCase{"SupdercalcUnreadable", "1 0 0 y", VornMode::estimation,
                     "Cannot read value for SVDA_SUPDERCALC variable from line 4 of file case.vrn."},
-        MessageCase{"SupdercalcTwo", "1 0 0 2", 1, at4("SVDA_SUPDERCALC variable must be supplied as 0 or 1")},
-        MessageCase{"SupdercalcWithExtsuper", "1 0 1 1", 1,
+        MessageCase{"SupdercalcTwo", "1 0 0 2", VornMode::estimation, at4("SVDA_SUPDERCALC variable must be supplied as 0 or 1")},
+        MessageCase{"SupdercalcWithExtsuper", "1 0 1 1", VornMode::estimation,
                     "If SVDA_EXTSUPER is supplied as 1 on line 4 of file case.vrn then SVDA_SUPDERCALC must be "
                     "supplied as 0."},
-        MessageCase{"ParExclUnreadable", "1 0 0 0 z", 4,
+        MessageCase{"ParExclUnreadable", "1 0 0 0 z", VornMode::pareto,
                     "Cannot read value for SVDA_PAR_EXCL variable from line 4 of file case.vrn."},
-        MessageCase{"ParExclTwo", "1 0 0 0 2", 4, at4("SVDA_PAR_EXCL variable must be supplied as 0, 1 or -1")},
-        MessageCase{"ParExclEstimation", "1 0 0 0 1", 1,
+        MessageCase{"ParExclTwo", "1 0 0 0 2", VornMode::pareto, at4("SVDA_PAR_EXCL variable must be supplied as 0, 1 or -1")},
+        MessageCase{"ParExclEstimation", "1 0 0 0 1", VornMode::estimation,
                     "SVDA_PAR_EXCL must not be set to 1 or -1 at line 4 of file case.vrn unless VORN is run in "
                     "\"pareto\" mode."},
-        MessageCase{"ParExclExtsuper", "1 0 1 0 1", 4,
+        MessageCase{"ParExclExtsuper", "1 0 1 0 1", VornMode::pareto,
                     "SVDA_PAR_EXCL must not be set to 1 or -1 at line 4 of file case.vrn if SVDA_EXTSUPER is set "
                     "to 1."}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -113,7 +113,7 @@ TEST(AllFaults, ListsEachPlacedFaultAsTheRunOfItAloneReportsIt) {
       const Outcome o = run_on(folder, text_of(one), false);
       if (o.kind != OutcomeKind::control_file_error) continue;
       all_lines[i] = line;
-      alone.push_back(o.failure);
+      alone.push_back(o.faults.front());
     }
     if (alone.empty()) continue;
     const std::string text = text_of(all_lines);
@@ -127,7 +127,7 @@ TEST(AllFaults, ListsEachPlacedFaultAsTheRunOfItAloneReportsIt) {
           << "fault " << j << ": listed \"" << listed.faults[j].message << "\", alone \"" << alone[j].message << "\"";
     EXPECT_FALSE(listed.faults_truncated);
     // The default run of the same file reports the first of them.
-    EXPECT_TRUE(same_fault(run_on(folder, text, false).failure, alone.front()));
+    EXPECT_TRUE(same_fault(run_on(folder, text, false).faults.front(), alone.front()));
     if (alone.size() > 1) ++several;
   }
   EXPECT_GE(files, 40);

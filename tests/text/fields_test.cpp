@@ -32,7 +32,7 @@ TEST_P(Linspl, FindsFieldsAndStatus) {
   const SplitCase& c = GetParam();
   std::array<FieldPos, 8> pos{};
   pos.fill({-1, -1});
-  EXPECT_EQ(linspl(c.nwanted, c.line, pos), c.status);
+  EXPECT_EQ(split_line_fields(c.nwanted, c.line, pos), c.status);
   std::vector<Span> expected = c.found;
   expected.resize(pos.size(), {-1, -1});
   EXPECT_EQ(spans(pos), expected);

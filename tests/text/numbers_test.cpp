@@ -190,75 +190,74 @@ TEST(RealSyntax, AgreesWithTheStandardConversion) {
 
 // ----------------------------------------------------------------- readers
 
-TEST(Numrd, BlankFieldReadsZeroAndWidthIsLimited) {
+TEST(ReadColumns, BlankFieldReadsZeroAndWidthIsLimited) {
   int i = 5;
   double r = 5;
-  EXPECT_EQ(numrd(0, 1, 3, "   x", i, r), 0);
+  EXPECT_EQ(read_int_columns(1, 3, "   x", i), 0);
   EXPECT_EQ(i, 0);
-  EXPECT_EQ(numrd(1, 1, 3, "   x", i, r), 0);
+  EXPECT_EQ(read_real_columns(1, 3, "   x", r), 0);
   EXPECT_EQ(r, 0.0);
-  EXPECT_EQ(numrd(0, 3, 5, "ab123cd", i, r), 0);
+  EXPECT_EQ(read_int_columns(3, 5, "ab123cd", i), 0);
   EXPECT_EQ(i, 123);
-  EXPECT_EQ(numrd(1, 3, 5, "ab1.5cd", i, r), 0);
+  EXPECT_EQ(read_real_columns(3, 5, "ab1.5cd", r), 0);
   EXPECT_EQ(r, 1.5);
-  EXPECT_EQ(numrd(0, 3, 5, "ab1.5cd", i, r), 1);
-  EXPECT_EQ(numrd(1, 3, 6, "ab1.5cd", i, r), 1);
-  EXPECT_EQ(numrd(7, 1, 2, "xx", i, r), 0);  // any other kind reads nothing
+  EXPECT_EQ(read_int_columns(3, 5, "ab1.5cd", i), 1);
+  EXPECT_EQ(read_real_columns(3, 6, "ab1.5cd", r), 1);
   const std::string ninetynine = std::string(98, ' ') + "1";
-  EXPECT_EQ(numrd(0, 1, 99, ninetynine, i, r), 0);
+  EXPECT_EQ(read_int_columns(1, 99, ninetynine, i), 0);
   EXPECT_EQ(i, 1);
   const std::string hundred = std::string(99, ' ') + "1";
-  EXPECT_EQ(numrd(0, 1, 100, hundred, i, r), 1);
-  EXPECT_EQ(numrd(1, 1, 100, hundred, i, r), 1);
-  EXPECT_EQ(numrd(1, 1, 100, std::string(100, ' '), i, r), 1);
-  EXPECT_EQ(numrd(0, 0, 2, "12", i, r), 1);
-  EXPECT_EQ(numrd(0, 3, 2, "12", i, r), 1);
-  EXPECT_EQ(numrd(0, 2, 6, "12", i, r), 0);  // the line's padding is blank
+  EXPECT_EQ(read_int_columns(1, 100, hundred, i), 1);
+  EXPECT_EQ(read_real_columns(1, 100, hundred, r), 1);
+  EXPECT_EQ(read_real_columns(1, 100, std::string(100, ' '), r), 1);
+  EXPECT_EQ(read_int_columns(0, 2, "12", i), 1);
+  EXPECT_EQ(read_int_columns(3, 2, "12", i), 1);
+  EXPECT_EQ(read_int_columns(2, 6, "12", i), 0);  // the line's padding is blank
   EXPECT_EQ(i, 2);
 }
 
 TEST(Readers, BlankAndWidthRules) {
   int i = 5;
   double r = 5;
-  EXPECT_EQ(intread("   ", i), 1);
-  EXPECT_EQ(intread("", i), 1);
-  EXPECT_EQ(intread(" 17 ", i), 0);
+  EXPECT_EQ(read_int_text("   ", i), 1);
+  EXPECT_EQ(read_int_text("", i), 1);
+  EXPECT_EQ(read_int_text(" 17 ", i), 0);
   EXPECT_EQ(i, 17);
-  EXPECT_EQ(intread(std::string(998, ' ') + "4", i), 0);
-  EXPECT_EQ(intread(std::string(999, ' ') + "4", i), 1);
-  EXPECT_EQ(drealrd("", r), 1);
-  EXPECT_EQ(drealrd("   ", r), 0);
+  EXPECT_EQ(read_int_text(std::string(998, ' ') + "4", i), 0);
+  EXPECT_EQ(read_int_text(std::string(999, ' ') + "4", i), 1);
+  EXPECT_EQ(read_real_text("", r), 1);
+  EXPECT_EQ(read_real_text("   ", r), 0);
   EXPECT_EQ(r, 0.0);
-  EXPECT_EQ(drealrd("2.5d1", r), 0);
+  EXPECT_EQ(read_real_text("2.5d1", r), 0);
   EXPECT_EQ(r, 25.0);
-  EXPECT_EQ(drealrd(std::string(998, ' ') + "4", r), 0);
-  EXPECT_EQ(drealrd(std::string(999, ' ') + "4", r), 1);
-  EXPECT_EQ(intrd1(std::string(20, ' '), i), 0);
+  EXPECT_EQ(read_real_text(std::string(998, ' ') + "4", r), 0);
+  EXPECT_EQ(read_real_text(std::string(999, ' ') + "4", r), 1);
+  EXPECT_EQ(read_int_token(std::string(20, ' '), i), 0);
   EXPECT_EQ(i, 0);
-  EXPECT_EQ(intrd1("  -31               ", i), 0);
+  EXPECT_EQ(read_int_token("  -31               ", i), 0);
   EXPECT_EQ(i, -31);
-  EXPECT_EQ(intrd1(std::string(20, ' ') + "9", i), 0);  // only 20 characters are looked at
+  EXPECT_EQ(read_int_token(std::string(20, ' ') + "9", i), 0);  // only 20 characters are looked at
   EXPECT_EQ(i, 0);
-  EXPECT_EQ(intrd1("1.5", i), 1);
-  EXPECT_EQ(drealrd1(std::string(20, ' '), r), 0);
+  EXPECT_EQ(read_int_token("1.5", i), 1);
+  EXPECT_EQ(read_real_token(std::string(20, ' '), r), 0);
   EXPECT_EQ(r, 0.0);
-  EXPECT_EQ(drealrd1("12345678901234567890123", r), 0);
+  EXPECT_EQ(read_real_token("12345678901234567890123", r), 0);
   EXPECT_EQ(r, 12345678901234567890.0);
-  EXPECT_EQ(drealrd1("1.x", r), 1);
+  EXPECT_EQ(read_real_token("1.x", r), 1);
 }
 
-// ----------------------------------------------------------------- writint
+// ----------------------------------------------------------------- format_int
 
 TEST(Writint, DecimalFormOrAsterisks) {
-  EXPECT_EQ(writint(-45, 10), "-45");
-  EXPECT_EQ(writint(0, 10), "0");
-  EXPECT_EQ(writint(2147483647, 10), "2147483647");
-  EXPECT_EQ(writint(-2147483648LL, 10), "**********");
-  EXPECT_EQ(writint(-2147483648LL, 20), "-2147483648");
-  EXPECT_EQ(writint(12345, 4), "****");
-  EXPECT_EQ(writint(1234, 4), "1234");
-  EXPECT_EQ(writint(-9223372036854775807LL - 1), "-9223372036854775808");
-  EXPECT_EQ(writint(5, 0), "");
+  EXPECT_EQ(format_int(-45, 10), "-45");
+  EXPECT_EQ(format_int(0, 10), "0");
+  EXPECT_EQ(format_int(2147483647, 10), "2147483647");
+  EXPECT_EQ(format_int(-2147483648LL, 10), "**********");
+  EXPECT_EQ(format_int(-2147483648LL, 20), "-2147483648");
+  EXPECT_EQ(format_int(12345, 4), "****");
+  EXPECT_EQ(format_int(1234, 4), "1234");
+  EXPECT_EQ(format_int(-9223372036854775807LL - 1), "-9223372036854775808");
+  EXPECT_EQ(format_int(5, 0), "");
 }
 
 }  // namespace

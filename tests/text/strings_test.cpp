@@ -8,12 +8,12 @@
 namespace vcost {
 namespace {
 
-// ------------------------------------------------------------------ pgetcl
+// ------------------------------------------------------------------ command_line_text
 
 std::string capture(std::vector<std::string> args, std::size_t limit = 300) {
   std::vector<const char*> argv{"vcost_mx"};
   for (const auto& a : args) argv.push_back(a.c_str());
-  return pgetcl(static_cast<int>(argv.size()), argv.data(), limit);
+  return command_line_text(static_cast<int>(argv.size()), argv.data(), limit);
 }
 
 struct CaptureCase {
@@ -52,12 +52,12 @@ TEST(PgetclLimits, ArgumentCutAt256AndTargetAtLimit) {
   EXPECT_EQ(capture({"abcdef", "gh"}, 4), "abcd");
 }
 
-// -------------------------------------------------------- spacesub, remchar
+// -------------------------------------------------------- protect_quoted_blanks, blank_every
 
 struct QuoteCase {
   const char* name;
   std::string in;
-  std::string protected_form;  // after spacesub, with '~' for the protected blank
+  std::string protected_form;  // after protect_quoted_blanks, with '~' for the protected blank
 };
 
 class Spacesub : public ::testing::TestWithParam<QuoteCase> {};
@@ -71,7 +71,7 @@ std::string shown(std::string s) {
 
 TEST_P(Spacesub, ProtectsQuotedBlanks) {
   std::string s = GetParam().in;
-  spacesub(s);
+  protect_quoted_blanks(s);
   EXPECT_EQ(shown(s), GetParam().protected_form);
 }
 
@@ -87,39 +87,39 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Remchar, UndoesSpacesubForBlanks) {
   std::string s = "\"my  file name.dat\"";
-  spacesub(s);
-  remchar(s, kProtectedBlank);
+  protect_quoted_blanks(s);
+  blank_every(s, kProtectedBlank);
   EXPECT_EQ(s, " my  file name.dat ");
   std::string t = "axbxc";
-  remchar(t, 'x');
+  blank_every(t, 'x');
   EXPECT_EQ(t, "a b c");
 }
 
 TEST(Case, OnlyAsciiLettersChange) {
   std::string s = "AbC-xYz\xc9 Q";
-  lowcas(s);
+  to_lower_ascii(s);
   EXPECT_EQ(s, "abc-xyz\xc9 q");
-  upcas(s);
+  to_upper_ascii(s);
   EXPECT_EQ(s, "ABC-XYZ\xc9 Q");
 }
 
-// ------------------------------------------------------------------ which1
+// ------------------------------------------------------------------ find_name_from
 
 TEST(Which1, SearchesFromHintThenForwardThenBackward) {
   const std::vector<std::string> list{"alpha", "beta", "gamma", "beta"};
   int hint = 3;
   int index = 0;
   std::string name = "BETA";
-  EXPECT_EQ(which1(list, hint, name, index), 0);
+  EXPECT_EQ(find_name_from(list, hint, name, index), 0);
   EXPECT_EQ(index, 4);  // forward from the hint first
   EXPECT_EQ(name, "beta");
   hint = 3;
   name = "alpha";
-  EXPECT_EQ(which1(list, hint, name, index), 0);
+  EXPECT_EQ(find_name_from(list, hint, name, index), 0);
   EXPECT_EQ(index, 1);
   hint = 2;
   name = "beta  ";  // trailing blanks are padding
-  EXPECT_EQ(which1(list, hint, name, index), 0);
+  EXPECT_EQ(find_name_from(list, hint, name, index), 0);
   EXPECT_EQ(index, 2);
 }
 
@@ -128,35 +128,35 @@ TEST(Which1, ResetsHintAndFailsCleanly) {
   int hint = 5;
   int index = 0;
   std::string name = "c";
-  EXPECT_EQ(which1(list, hint, name, index), 0);
+  EXPECT_EQ(find_name_from(list, hint, name, index), 0);
   EXPECT_EQ(hint, 1);
   EXPECT_EQ(index, 3);
   hint = -2;
   name = "zz";
-  EXPECT_EQ(which1(list, hint, name, index), 1);
+  EXPECT_EQ(find_name_from(list, hint, name, index), 1);
   EXPECT_EQ(hint, 1);
   EXPECT_EQ(index, 1);
   const std::vector<std::string> upper{"ABC"};
   name = "abc";
-  EXPECT_EQ(which1(upper, hint, name, index), 1);  // entries are not lower-cased
+  EXPECT_EQ(find_name_from(upper, hint, name, index), 1);  // entries are not lower-cased
   const std::vector<std::string> empty;
-  EXPECT_EQ(which1(empty, hint, name, index), 1);
+  EXPECT_EQ(find_name_from(empty, hint, name, index), 1);
   const std::vector<std::string> twelve{"abcdefghijkl"};
   name = "abcdefghijklmnopqrst";
-  EXPECT_EQ(which1(twelve, hint, name, index), 1);
+  EXPECT_EQ(find_name_from(twelve, hint, name, index), 1);
 }
 
-// ---------------------------------------------------------------- addquote
+// ---------------------------------------------------------------- quoted_file_name
 
 TEST(Addquote, QuotesOnlyNamesWithBlanks) {
-  EXPECT_EQ(addquote("case.vrn"), "case.vrn");
-  EXPECT_EQ(addquote("case.vrn   "), "case.vrn");
-  EXPECT_EQ(addquote("my case.vrn"), "\"my case.vrn\"");
-  EXPECT_EQ(addquote(" case.vrn"), "\" case.vrn\"");
-  EXPECT_EQ(addquote(""), "");
+  EXPECT_EQ(quoted_file_name("case.vrn"), "case.vrn");
+  EXPECT_EQ(quoted_file_name("case.vrn   "), "case.vrn");
+  EXPECT_EQ(quoted_file_name("my case.vrn"), "\"my case.vrn\"");
+  EXPECT_EQ(quoted_file_name(" case.vrn"), "\" case.vrn\"");
+  EXPECT_EQ(quoted_file_name(""), "");
 }
 
-// ---------------------------------------------------------------- skipline
+// ---------------------------------------------------------------- is_skipped_line
 
 struct SkipCase {
   const char* name;
@@ -169,7 +169,7 @@ class Skipline : public ::testing::TestWithParam<SkipCase> {};
 
 TEST_P(Skipline, SkipsOrCutsComments) {
   std::string_view v = GetParam().line;
-  EXPECT_EQ(skipline(v), GetParam().skipped);
+  EXPECT_EQ(is_skipped_line(v), GetParam().skipped);
   if (!GetParam().skipped) {
     EXPECT_EQ(v, GetParam().kept);
   }

@@ -39,7 +39,7 @@ std::string_view line_as_read(std::string_view raw) {
 
 bool significant_line(std::string_view raw, std::string_view& line) {
   line = line_as_read(raw);
-  return !skipline(line);
+  return !is_skipped_line(line);
 }
 
 ParallelReading& parallel_reading() {
@@ -150,7 +150,7 @@ std::string_view LineReader::buffered_lines() {
 
 LineReader::Raw LineReader::read_raw() {
   ++line_;
-  cline.clear();
+  current_line.clear();
   if (!is_open()) return Raw::error;
   // Up to one character past the cut is kept, which is all line_as_read
   // needs to know of a longer line.
@@ -170,20 +170,20 @@ LineReader::Raw LineReader::read_raw() {
     std::size_t avail = len_ - pos_;
     const void* nl = std::memchr(start, '\n', avail);
     std::size_t chunk = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - start) : avail;
-    if (cline.empty() && nl) {
+    if (current_line.empty() && nl) {
       // The whole line lies in the buffer: the common case.
-      cline.assign(line_as_read(std::string_view(start, chunk)));
+      current_line.assign(line_as_read(std::string_view(start, chunk)));
       pos_ += chunk + 1;
       return Raw::line;
     }
-    if (cline.size() < kKept) cline.append(start, std::min(chunk, kKept - cline.size()));
+    if (current_line.size() < kKept) current_line.append(start, std::min(chunk, kKept - current_line.size()));
     if (nl) {
       pos_ += chunk + 1;
       break;
     }
     pos_ = len_;
   }
-  cline.resize(line_as_read(cline).size());
+  current_line.resize(line_as_read(current_line).size());
   return Raw::line;
 }
 
@@ -202,16 +202,16 @@ void LineReader::next_line() {
 }
 
 bool LineReader::keep_line() {
-  std::string_view view(cline);
-  if (skipline(view)) return false;
-  const std::size_t offset = static_cast<std::size_t>(view.data() - cline.data());
-  cline.resize(offset + view.size());
-  cline.erase(0, offset);
+  std::string_view view(current_line);
+  if (is_skipped_line(view)) return false;
+  const std::size_t offset = static_cast<std::size_t>(view.data() - current_line.data());
+  current_line.resize(offset + view.size());
+  current_line.erase(0, offset);
   return true;
 }
 
 std::string LineReader::format(std::string_view tmpl, std::initializer_list<MessageValue> extra) const {
-  std::string line = writint(line_);
+  std::string line = format_int(line_);
   std::vector<MessageValue> values{{"line", line}, {"file", display_name_}};
   values.insert(values.end(), extra.begin(), extra.end());
   return format_message(tmpl, values);
@@ -240,13 +240,13 @@ void LineReader::fail_ending(std::string_view tmpl, std::initializer_list<Messag
 
 int LineReader::int_entry(const LineFields& f, int j) const {
   int v = 0;
-  if (numrd_int(f.line(), f.pos(j), v) != 0) illegal_entry();
+  if (read_int_field(f.line(), f.pos(j), v) != 0) illegal_entry();
   return v;
 }
 
 double LineReader::real_entry(const LineFields& f, int j) const {
   double v = 0;
-  if (numrd_real(f.line(), f.pos(j), v) != 0) illegal_entry();
+  if (read_real_field(f.line(), f.pos(j), v) != 0) illegal_entry();
   return v;
 }
 

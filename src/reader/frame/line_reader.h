@@ -23,7 +23,7 @@ namespace vcost {
 constexpr std::size_t kMaxLineLength = 2000;
 
 // A fault found in a control file or a file it names: the whole message and
-// where it arose. A section reader throws it; read_vorn_data returns it among
+// where it arose. A section reader throws it; read_control_file returns it among
 // the faults it found.
 struct ReadFailure {
   std::string message;
@@ -70,7 +70,7 @@ inline constexpr std::string_view kUnrecognisedParameter = "Unrecognised paramet
 // characters.
 std::string_view line_as_read(std::string_view raw);
 
-// line_as_read, then skipline: false when the line is a blank or comment
+// line_as_read, then is_skipped_line: false when the line is a blank or comment
 // line; otherwise `line` becomes the line left-justified and without its
 // trailing comment, as every check reads it.
 bool significant_line(std::string_view raw, std::string_view& line);
@@ -112,17 +112,17 @@ class LineReader {
   void set_display_name(std::string name) { display_name_ = std::move(name); }
   const std::string& display_name() const { return display_name_; }
 
-  // Adds 1 to the line counter and reads one line into cline, as it stands.
+  // Adds 1 to the line counter and reads one line into current_line, as it stands.
   Raw read_raw();
 
-  // Passes cline through skipline: false when the line is to be skipped;
-  // otherwise cline becomes the line that skipline leaves, left-justified and
+  // Passes current_line through is_skipped_line: false when the line is to be skipped;
+  // otherwise current_line becomes the line that is_skipped_line leaves, left-justified and
   // without its trailing comment, which is the line every later test reads.
   bool keep_line();
 
   // The shared rule for the next line: reads lines (each counted) until one
-  // that skipline keeps; that line, left-justified and without its trailing
-  // comment, is in cline. Fails at a read error and at the end of the file.
+  // that is_skipped_line keeps; that line, left-justified and without its trailing
+  // comment, is in current_line. Fails at a read error and at the end of the file.
   void next_line();
 
   // Whether the long sections of this file are checked on two threads.
@@ -141,7 +141,7 @@ class LineReader {
   void set_line_number(long long n) { line_ = n; }
 
   // The current line. Sections may change it in place.
-  std::string cline;
+  std::string current_line;
 
   // Messages used by next_line; a reader of another file may change them.
   std::string_view read_error_template = msg::kReadError;
@@ -158,7 +158,7 @@ class LineReader {
   [[noreturn]] void illegal_entry() const { fail(msg::kIllegalEntry); }
   [[noreturn]] void illegal_entry_plain() const { fail(msg::kIllegalEntryPlain); }
 
-  // Entry j of the fields of a line read as an integer or a real (numrd);
+  // Entry j of the fields of a line read as an integer or a real (read_number);
   // a field that does not read gives the illegal entry (VORNCHEK form).
   int int_entry(const LineFields& f, int j) const;
   double real_entry(const LineFields& f, int j) const;

@@ -48,7 +48,7 @@ struct PartResult {
   long long lines = 0;               // lines taken, skipped ones included
   long long count = 0;               // items taken
   std::vector<Record> items;         // one record per item taken, kept from round to round
-  std::string_view last_item;        // the last item's line as skipline left it
+  std::string_view last_item;        // the last item's line as is_skipped_line left it
   bool stopped = false;              // stopped before the end of its text
   std::optional<ReadFailure> fault;  // the fault of the line after those taken
 
@@ -82,7 +82,7 @@ void scan_part(std::string_view text, long long lines_before, const std::string&
         return;
       }
       w.set_line_number(lines_before + out.lines + 1);
-      w.cline.assign(kept);
+      w.current_line.assign(kept);
       Record r{};
       try {
         if (check(w, r) == LineTake::in_order) {
@@ -120,7 +120,7 @@ struct RoundParts {
 // file order among the items taken; when `faulty_lines_in_order`, a faulty
 // line is not taken but left, with every line after it, to the in-order
 // reading, which records its fault and reads on. After a round that took
-// items, in.cline holds the last item's line as skipline left it.
+// items, in.current_line holds the last item's line as is_skipped_line left it.
 template <class Record, class Check, class Apply>
 long long check_round(LineReader& in, long long first, long long limit, const Check& check, const Apply& apply,
                       RoundParts<Record>& parts, bool faulty_lines_in_order = false) {
@@ -168,7 +168,7 @@ long long check_round(LineReader& in, long long first, long long limit, const Ch
       taken += r.count;
     }
     in.skip(r.bytes, r.lines);
-    if (r.count > 0) in.cline.assign(r.last_item);
+    if (r.count > 0) in.current_line.assign(r.last_item);
     if (r.fault && !faulty_lines_in_order) fail_with(std::move(*r.fault));
   };
   take(ra);

@@ -40,7 +40,7 @@ struct ReadContext {
   ReadContext(VornData& store, LineReader& reader) : d(store), in(reader) {}
 
   VornData& d;
-  LineReader& in;  // the control file; in.cline is the current line
+  LineReader& in;  // the control file; in.current_line is the current line
   // NPRIOR was given as a negative number (compressed prior information).
   bool nprior_negative = false;
   // Where the files the control file names are read from.
@@ -95,7 +95,7 @@ struct ReadContext {
 // sections only by the Pareto section (it looks rows up by name and reads
 // their groups and weights) and by the covariance checks (they count the rows
 // of each group). Other runs validate them and keep none of them.
-inline bool keeps_rows(const VornData& d) { return d.vornmode == 4; }
+inline bool keeps_rows(const VornData& d) { return d.vornmode == VornMode::pareto; }
 
 // Whether each row's group is kept: for the Pareto section, or when a group
 // names a covariance matrix (its rows are counted).
@@ -109,15 +109,14 @@ inline bool keeps_row_groups(const VornData& d) {
 
 // find_header: reads lines (each counted) until one that holds the first
 // min(15, length) characters of `header` (a "* ..." text, lower case)
-// anywhere in the line that skipline leaves (left-justified, trailing comment
+// anywhere in the line that is_skipped_line leaves (left-justified, trailing comment
 // cut), after lower-casing; "* regularization" reads as "* regularisation".
-// That header line is left in cline, in lower case.
-// Returns 0 when found; 1 at the end of the file or a read error, with
-// "Cannot find "{name}" section header in VORN control file {file}." in
-// `failure`.
-int find_header(LineReader& in, std::string_view header, ReadFailure& failure);
+// That header line is left in current_line, in lower case.
+// Returns true when found; false at the end of the file or a read error.
+bool find_header(LineReader& in, std::string_view header);
 
-// find_header that fails with its own message when the header is missing.
+// find_header that fails with "Cannot find "{name}" section header in VORN
+// control file {file}." when the header is missing.
 void require_header(LineReader& in, std::string_view header);
 
 }  // namespace vcost
