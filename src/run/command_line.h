@@ -4,8 +4,8 @@
 //
 // Only the exact option words are options, and only before the positional
 // arguments; every other argument is read as a positional one (so a case name
-// may begin with "-"). Without options the positional arguments are read as
-// they always were: captured into one text, split at blanks, tabs and commas.
+// may begin with "-"). The positional arguments are captured into one text
+// and split at blanks, tabs and commas.
 #pragma once
 
 #include <optional>

@@ -71,9 +71,9 @@ struct ReadContext {
     section_item_fault = true;
   }
 
-  // Runs the checks of one item line. Without all_faults a fault leaves as
-  // it always did; with it, a fault of the line is recorded and false
-  // returned, and a fault that ends the reading leaves.
+  // Runs the checks of one item line. Without all_faults a fault leaves
+  // (the reading ends at it); with it, a fault of the line is recorded and
+  // false returned, and a fault that ends the reading leaves.
   template <class Check>
   bool item_checked(Check&& check) {
     if (!all_faults) {
