@@ -31,6 +31,7 @@
 #include <nlohmann/json.hpp>
 
 #include "working_folder.h"
+#include "findings/template_match.h"
 #include "output/json_output.h"
 #include "run/outcome.h"
 #include "cli/run.h"
@@ -334,7 +335,16 @@ void check_failure_object(const vcost::Outcome& o, const Json& j, const std::str
 }
 
 bool same_fault(const vcost::FailureMessage& a, const vcost::FailureMessage& b) {
-  return a.message == b.message && a.line == b.line && a.file == b.file;
+  return a.message == b.message && a.line == b.line && a.file == b.file && a.code == b.code;
+}
+
+// Every fault carries a code of the table of findings, and its message is
+// what that code's template gives.
+void check_codes(const vcost::Outcome& o) {
+  for (const vcost::FailureMessage& f : o.faults) {
+    check(!f.code.empty(), "a fault without a code");
+    check(vcost::testing_support::message_fits_code(f.code, f.message), "a fault's message is not its code's template");
+  }
 }
 
 // The same command line with --all-faults: the first fault listed is the
@@ -349,6 +359,7 @@ void check_all_faults(const std::vector<std::string>& args, const vcost::Outcome
   const bool faulty = o.kind == vcost::OutcomeKind::control_file_error || o.kind == vcost::OutcomeKind::open_failure;
   check(faulty != all.faults.empty(), "--all-faults: faults listed for a clean file, or none for a faulty one");
   check(all.faults.size() <= 1000, "--all-faults: more than 1000 faults");
+  check_codes(all);
   if (!faulty) return;
   check(same_fault(all.faults.front(), o.faults.front()),
         "--all-faults: the first fault is not the default run's");
@@ -428,6 +439,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   const std::string text = text_out.str();
+  check_codes(o);
   if (!own_command_line || args.size() <= 8) check_all_faults(args, o, text);
   std::string_view s = text;
   check(s.substr(0, kBanner.size()) == kBanner, "banner");

@@ -4,7 +4,9 @@
 #include <array>
 #include <string>
 
+#include "findings/finding_table.h"
 #include "text/fixed_text.h"
+#include "text/message_format.h"
 #include "text/numbers.h"
 #include "text/strings.h"
 
@@ -13,14 +15,6 @@ namespace vcost {
 namespace {
 
 using Term = FixedText<eqn_term_width>;
-
-constexpr std::string_view errsub = "Error in equation:";
-constexpr std::string_view msg_empty = " equation is empty.";
-constexpr std::string_view msg_too_long = " equation is too long.";
-constexpr std::string_view msg_unbalanced = " unbalanced parantheses.";
-constexpr std::string_view msg_syntax = " illegal equation syntax.";
-constexpr std::string_view msg_too_many = " to many items in expression.";
-constexpr std::string_view msg_function = " illegal function name  ";
 
 constexpr std::string_view str_marker = "~#str_";
 constexpr std::string_view fin_marker = "~#fin_";
@@ -131,9 +125,10 @@ const Term& marker(std::string_view prefix, int number) {
   return markers.str[static_cast<std::size_t>(number)];
 }
 
-int fail(std::string& message, std::string_view reason) {
-  message.assign(errsub);
-  message.append(reason);
+int fail(EquationFault& fault, const finding::FindingTemplate& finding,
+         std::initializer_list<MessageValue> values = {}) {
+  fault.code = finding.code;
+  fault.message = format_message(finding.text, values);
   return 1;
 }
 
@@ -164,10 +159,10 @@ bool has_symbolic_operator(std::string_view w) {
   });
 }
 
-// Splits the work text into terms. Returns 0, or 1 with the message set when
+// Splits the work text into terms. Returns 0, or 1 with the fault set when
 // a 501st term is met (tokenizing stops there, so a long text costs nothing
 // beyond the limit).
-int tokenize(std::string& message) {
+int tokenize(EquationFault& fault) {
   EquationState& s = state();
   const std::string& w = s.work;
   const std::size_t n = trimmed_length(w);
@@ -208,7 +203,7 @@ int tokenize(std::string& message) {
       term = std::string_view(w).substr(pos, end - pos);
       pos = end;
     }
-    if (s.aterm.size() == max_eqn_terms) return fail(message, msg_too_many);
+    if (s.aterm.size() == max_eqn_terms) return fail(fault, finding::kEquationTooManyItems);
     s.aterm.emplace_back(term);
   }
 }
@@ -222,21 +217,14 @@ void eqn_compress() {
 
 // Turns each function name before "(" into its "~#str_" marker, the ")"
 // closing that "(" into "~#fin_", and drops the "(".
-int mark_functions(std::string& message) {
+int mark_functions(EquationFault& fault) {
   EquationState& s = state();
   auto& aterm = s.aterm;
   s.starts.clear();
   for (std::size_t i = 1; i < aterm.size(); ++i) {
     if (aterm[i] != "(" || is_grouping_context(aterm[i - 1])) continue;
     const int f = function_number(aterm[i - 1]);
-    if (f == 0) {
-      message.assign(errsub);
-      message.append(msg_function);
-      message += '"';
-      message.append(aterm[i - 1].view());
-      message.append("\".");
-      return 1;
-    }
+    if (f == 0) return fail(fault, finding::kEquationFunctionName, {{"name", aterm[i - 1].view()}});
     aterm[i - 1] = marker(str_marker, f);
     s.starts.push_back(i - 1);
   }
@@ -267,7 +255,7 @@ int mark_functions(std::string& message) {
 // eqn_expand_neg: rewrites the unary sign at `p` as a function marker and
 // inserts "~#fin_" after its operand: one operand together with any chain
 // of powers that follows it. The caller has made room for the one term.
-int eqn_expand_neg(std::size_t p, std::string& message) {
+int eqn_expand_neg(std::size_t p, EquationFault& fault) {
   EquationState& s = state();
   auto& aterm = s.aterm;
   aterm[p] = marker(str_marker, aterm[p] == "-" ? funct_neg : funct_pos);
@@ -295,7 +283,7 @@ int eqn_expand_neg(std::size_t p, std::string& message) {
         --d;
       }
     }
-    if (d < 0) return fail(message, msg_syntax);
+    if (d < 0) return fail(fault, finding::kEquationSyntax);
     if (d == 0) {
       aterm.insert(aterm.begin() + static_cast<std::ptrdiff_t>(i) + 1, marker(fin_marker, 0));
       return 0;
@@ -303,24 +291,24 @@ int eqn_expand_neg(std::size_t p, std::string& message) {
   }
   // The operand never closes: its parentheses only balance in total, as in
   // a)*-(b. There is nowhere to put the closing marker.
-  return fail(message, msg_syntax);
+  return fail(fault, finding::kEquationSyntax);
 }
 
-// eqn_parse: builds the term list of `text`. Returns 0, or 1 with the message.
-int eqn_parse(std::string_view text, std::string& message) {
+// eqn_parse: builds the term list of `text`. Returns 0, or 1 with the fault.
+int eqn_parse(std::string_view text, EquationFault& fault) {
   EquationState& s = state();
   s.aterm.clear();
 
   const std::size_t length = trimmed_length(text);
-  if (length == 0) return fail(message, msg_empty);
-  if (length > max_eqn_length) return fail(message, msg_too_long);
+  if (length == 0) return fail(fault, finding::kEquationEmpty);
+  if (length > max_eqn_length) return fail(fault, finding::kEquationTooLong);
 
   s.work.assign(trim_left(text.substr(0, length)));
   to_lower_ascii(s.work);
 
   long long depth = 0;
   for (const char c : s.work) depth += (c == '(') - (c == ')');
-  if (depth != 0) return fail(message, msg_unbalanced);
+  if (depth != 0) return fail(fault, finding::kEquationUnbalanced);
 
   // Dotted forms first; symbolic forms in reverse order, so that ">=" and
   // "<=" are coded before ">" and "<" are looked for. Most expressions hold
@@ -333,36 +321,36 @@ int eqn_parse(std::string_view text, std::string& message) {
       code_operator(s.work, op->symbolic, op->code);
     }
   }
-  if (s.work.find('=') != std::string::npos) return fail(message, msg_syntax);
+  if (s.work.find('=') != std::string::npos) return fail(fault, finding::kEquationSyntax);
 
-  if (tokenize(message) != 0) return 1;
+  if (tokenize(fault) != 0) return 1;
 
-  if (s.aterm.size() > 2 && mark_functions(message) != 0) return 1;
+  if (s.aterm.size() > 2 && mark_functions(fault) != 0) return 1;
 
-  if (is_binary_operator(s.aterm.back())) return fail(message, msg_syntax);
+  if (is_binary_operator(s.aterm.back())) return fail(fault, finding::kEquationSyntax);
 
   // Unary signs, first to last. Expanding the sign at p changes nothing
   // before p and leaves no sign at p, so the search for the next one can go
   // on from p + 1 instead of from the first term.
   for (std::size_t p = 0; p < s.aterm.size(); ++p) {
     if (!is_sign(s.aterm[p]) || (p > 0 && !is_unary_context(s.aterm[p - 1]))) continue;
-    if (s.aterm.size() >= max_eqn_terms) return fail(message, msg_too_many);
-    if (eqn_expand_neg(p, message) != 0) return 1;
+    if (s.aterm.size() >= max_eqn_terms) return fail(fault, finding::kEquationTooManyItems);
+    if (eqn_expand_neg(p, fault) != 0) return 1;
   }
   return 0;
 }
 
 }  // namespace
 
-int install_equation(std::string_view text, std::string& message) {
-  if (eqn_parse(text, message) != 0) return 1;
+int install_equation(std::string_view text, EquationFault& fault) {
+  if (eqn_parse(text, fault) != 0) return 1;
 
   const auto& aterm = state().aterm;
   std::size_t total = 0;
   for (const Term& t : aterm) total += t.size();
   // Function markers and unary rewriting lengthen the text; the packed form
   // keeps the capacity of the expression text itself.
-  if (total > max_eqn_length) return fail(message, msg_too_long);
+  if (total > max_eqn_length) return fail(fault, finding::kEquationTooLong);
 
   g_compeqn.nterm = static_cast<int>(aterm.size());
   g_compeqn.trmlen = static_cast<int>(total);
@@ -373,6 +361,13 @@ int install_equation(std::string_view text, std::string& message) {
     g_compeqn.packed.append(t.view());
   }
   return 0;
+}
+
+int install_equation(std::string_view text, std::string& message) {
+  EquationFault fault;
+  if (install_equation(text, fault) == 0) return 0;
+  message = std::move(fault.message);
+  return 1;
 }
 
 const Compressed_equation& compeqn() { return g_compeqn; }

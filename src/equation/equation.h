@@ -41,15 +41,24 @@ struct Compressed_equation {
   std::vector<int> start;       // 1-based start of each term in `packed`
 };
 
+// Why an equation was refused: the message and its code in the table of
+// findings (the EQ group of findings/finding_table.h).
+struct EquationFault {
+  std::string_view code;
+  std::string message;
+};
+
 // install_equation: parses `text` (the expression after the "=", left-adjusted).
-// Returns 0 with the compiled form in compeqn() (`message` untouched); 1
-// with "Error in equation:" and the reason written into `message`, leaving
-// compeqn() as it was. Reasons, checked in this order: " equation is empty.",
-// " equation is too long." (text, or its packed compiled form, beyond 2000
-// characters), " unbalanced parantheses.", " illegal equation syntax."
-// (a stray "="), " to many items in expression." (more than 500 terms),
-// " illegal function name  \"<name>\".", " illegal equation syntax."
-// (ends in an operator, or a unary sign without an operand).
+// Returns 0 with the compiled form in compeqn() (`fault` untouched); 1 with
+// the fault, leaving compeqn() as it was. Faults, checked in this order:
+// the text is empty (kEquationEmpty); it, or its packed compiled form, is
+// beyond 2000 characters (kEquationTooLong); its parentheses do not balance
+// (kEquationUnbalanced); a stray "=" (kEquationSyntax); more than 500 terms
+// (kEquationTooManyItems); a name before "(" that is no function
+// (kEquationFunctionName); it ends in an operator, or a unary sign has no
+// operand (kEquationSyntax).
+int install_equation(std::string_view text, EquationFault& fault);
+// The same, giving only the fault's message.
 int install_equation(std::string_view text, std::string& message);
 
 // The compiled form of the last successful installation.

@@ -41,7 +41,7 @@ void read_line1(ReadContext& ctx) {
   if (mode == "estimation")
     d.vornmode = VornMode::estimation;
   else if (mode == "prediction")
-    in.fail("VORN_MX cannot run in \"predictive analysis\" mode.");
+    in.fail(finding::kPredictionMode);
   else if (starts_with(mode, "regul"))
     d.vornmode = VornMode::regularisation;
   else if (starts_with(mode, "pareto"))
@@ -58,7 +58,7 @@ void read_line2(ReadContext& ctx) {
   take_line2_keywords(in, in.current_line, d);
   const LineFields f(in.current_line);
   const int n = f.count();
-  if (n == 4) in.fail("Number of observation groups (NOBSGP) must be provided on line {line} of file {file}.");
+  if (n == 4) in.fail(finding::kNobsgpMissing);
   if (n < 4) in.insufficient_entries();
 
   d.npar = in.int_entry(f, 1);
@@ -78,11 +78,11 @@ void read_line2(ReadContext& ctx) {
 
   const int maxcompdim = n >= 6 ? in.int_entry(f, 6) : 0;
   const double derzerolim = n >= 7 ? in.real_entry(f, 7) : 0.0;
-  if (d.npar > 1000000) in.fail("Number of parameters exceeds upper limit of 1000000.");
-  if (maxcompdim > 1) in.fail("VORN_MX requires that MAXCOMPDIM be set to zero.");
-  if (derzerolim != 0) in.fail("VORN_MX requires that DERZEROLIM be set to zero.");
+  if (d.npar > 1000000) in.fail(finding::kTooManyParameters);
+  if (maxcompdim > 1) in.fail(finding::kMaxcompdimNotZero);
+  if (derzerolim != 0) in.fail(finding::kDerzerolimNotZero);
   if (d.vornmode == VornMode::pareto && d.nobsgp < 2)
-    in.fail("If VORN is run in pareto mode then number of observation groups must be greater than 1.");
+    in.fail(finding::kParetoTooFewGroups);
 }
 
 // NTPLFLE NINSFLE PRECIS DPOINT [NUMCOM JACFILE MESSFILE]
@@ -125,18 +125,16 @@ void read_line3(ReadContext& ctx) {
 
   const int jacfile = in.int_entry(f, 6);
   if (jacfile == -1 || jacfile == 1 || jacfile == 2)
-    in.fail("VORN_MX does not permit external derivatives; JACFILE must be set to zero.");
+    in.fail(finding::kExternalDerivatives);
   if (jacfile != 0) in.illegal_entry();
 
   const int messfile = in.int_entry(f, 7);
   if (messfile == 1)
-    in.fail("VORN_MX cannot write VORN-to-MODEL message files. Set MESSFILE control variable to zero.");
+    in.fail(finding::kMessageFiles);
   if (messfile != 0) in.illegal_entry();
 
   if (d.numcom > 1 && d.orr_not_first == 1)
-    in.fail(
-        "\"ORR_NOT_FIRST cannot be implemented where more than one model command is used for derivatives "
-        "calculation.");
+    in.fail(finding::kOrrNotFirstWithCommands);
 }
 
 // RLAMBDA1 RLAMFAC PHIRATSUF PHIREDLAM NUMLAM [JACUPDATE]
@@ -162,7 +160,7 @@ void read_line4(ReadContext& ctx) {
     d.jacupdate = 0;
   } else {
     const int jacupdate = in.int_entry(f, 6);
-    if (jacupdate < 0) in.fail("JACUPDATE must be zero or positive at line {line} of file {file}.");
+    if (jacupdate < 0) in.fail(finding::kJacupdateNegative);
     if (f.count() >= 7) in.illegal_entry();
     d.jacupdate = jacupdate;
   }
@@ -179,7 +177,7 @@ void read_line5(ReadContext& ctx) {
   const LineFields f(in.current_line);
   const int n = f.count();
   if (n < 3) {
-    if (any_absparmax) in.fail("Insufficient non-ABSPARMAX entries on line {line} of file {file}.");
+    if (any_absparmax) in.fail(finding::kNonAbsparmaxEntriesShort);
     in.insufficient_entries();
   }
   d.relparmax = in.real_entry(f, 1);
@@ -238,7 +236,7 @@ void read_line6(ReadContext& ctx) {
       noaui_taken = true;
     } else if (word == "aui" || word == "auid") {
       if (noaui_taken) in.illegal_entry();
-      in.fail("VORN_MX requires that DOAUI, if present, be set to \"noaui\".");
+      in.fail(finding::kDoauiNotNoaui);
     } else if (word == "senreuse" || word == "nosenreuse") {
       if (senreuse_taken) in.illegal_entry();
       d.dosenreuse.assign(word);
@@ -281,9 +279,7 @@ void read_line7(ReadContext& ctx) {
   if (phistopthresh <= 0) {
     d.phistopthresh = kUnsetHuge;
   } else if (phistopthresh > 0 && d.vornmode == VornMode::pareto) {
-    in.fail(
-        "Objective function termination limit PHISTOPTHRESH must not be set to a positive value if VORN is run "
-        "in PARETO mode.");
+    in.fail(finding::kPhistopthreshInPareto);
   } else {
     d.phistopthresh = phistopthresh;
   }
@@ -291,10 +287,8 @@ void read_line7(ReadContext& ctx) {
   if (n < 8) return;
   const int lastrun = in.int_entry(f, 8);
   if (lastrun == 1)
-    in.fail(
-        "When VORN is run as VORN_MX, the LASTRUN variable must not be set to 1 on line 9 of VORN control "
-        "file.");
-  if (lastrun != 0) in.fail("LASTRUN control variable must be set to either 1 or 0 on line 9 of VORN control file.");
+    in.fail(finding::kLastrunOne);
+  if (lastrun != 0) in.fail(finding::kLastrunNot0Or1);
 
   protect_quoted_blanks(in.current_line);
   f.split(in.current_line);

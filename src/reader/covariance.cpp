@@ -10,17 +10,6 @@
 
 namespace vcost {
 
-namespace {
-
-constexpr std::string_view kSenreuseWithCovariance =
-    "Sensitivity re-use functionality must not be activated if observation covariance matrices are assigned in "
-    "VORN control file to observation groups which are not exclusively prior information.";
-constexpr std::string_view kSimincWithCovariance =
-    "SIMINCCALC must be set to zero if a covariance matrix is assigned to any observations. However a covariance "
-    "matrix is permitted for prior information equations.";
-
-}  // namespace
-
 void check_covariance_matrices(ReadContext& ctx) {
   VornData& d = ctx.d;
   ctx.begin_section();
@@ -58,7 +47,7 @@ void check_covariance_matrices(ReadContext& ctx) {
   // need it are not made.
   const bool checked = !ctx.unknown.observation_group && !ctx.unknown.row;
   if (checked && numcov > 0 && trim_right(d.dosenreuse) == "senreuse" && any_covariance_group_observed())
-    fail_with(std::string(kSenreuseWithCovariance));
+    fail_with(finding::kSenreuseWithCovariance);
 
   const int slots = numcov > 1 ? numcov : 1;
   d.covgp.allocate(slots);
@@ -77,9 +66,7 @@ void check_covariance_matrices(ReadContext& ctx) {
     const int g = d.covgp.get(k);
     const std::int64_t count = members[static_cast<std::size_t>(g)];
     if (count == 0 && checked) {
-      fail_with(format_message(
-          "Observation group \"{group}\" cannot be assigned a covariance matrix if it does not have any members.",
-          {{"group", d.obgnme.get(g).view()}}));
+      fail_with(finding::kCovarianceGroupWithoutMembers, {{"group", d.obgnme.get(g).view()}});
     }
     // A group never has more rows than nxrow, an int.
     d.nobscov(k) = static_cast<int>(count);
@@ -87,7 +74,7 @@ void check_covariance_matrices(ReadContext& ctx) {
   }
 
   if (checked && numcov > 0 && d.isiminccalc != 0 && any_covariance_group_observed())
-    fail_with(std::string(kSimincWithCovariance));
+    fail_with(finding::kSiminccalcWithCovariance);
 
   // From here on the store holds squared weights. Rows never written hold
   // zero, which squares to itself.

@@ -29,7 +29,7 @@ bool read_line(LineReader& in) {
     case LineReader::Raw::error:
       break;
   }
-  in.fail(msg::kReadError);
+  in.fail(finding::kReadError);
 }
 
 // Passes over everything up to a line beginning "* distribut"; false when
@@ -50,19 +50,17 @@ bool find_distribution_header(LineReader& in) {
 // COMMAND=text, with the text optionally in double quotes.
 void read_command(VornData& d, const LineReader& in, std::string_view line) {
   if (!is_blank(d.distrib_comlin))
-    fail_with(
-        "More than one command is supplied in the \"distribution files\" section of the VORN control file.");
+    fail_with(finding::kMoreThanOneCommand);
   std::string_view rest = trim_left(line.substr(7));
   if (rest.empty() || rest.front() != '=')
-    in.fail("The \"=\" character must follow \"command\" at line {line} of VORN control file.");
+    in.fail(finding::kCommandWithoutEquals);
   rest = trim_left(rest.substr(1));
   rest = rest.substr(0, std::min(rest.size(), kNameWidth));
   if (!rest.empty() && rest.front() == '"') {
     rest.remove_prefix(1);
     const std::size_t close = rest.find('"');
     if (close == std::string_view::npos)
-      fail_with(
-          "Unbalanced quotes supplied with command line in \"distribution files\" section of VORN control file.");
+      fail_with(finding::kCommandUnbalancedQuotes);
     rest = rest.substr(0, close);
   }
   d.distrib_comlin.assign(trim_right(rest));
@@ -79,10 +77,7 @@ std::string file_entry(const LineFields& f, int j) {
 void check_file_count(const VornData& d) {
   if (d.num_distrib_files + 1 > kMaxDistribFiles) {
     const std::string limit = format_int(kMaxDistribFiles);
-    fail_with(format_message(
-        "Too many files in \"distribute files\" section of VORN control file. As presently programmed only "
-        "{limit} are allowed.",
-        {{"limit", limit}}));
+    fail_with(finding::kTooManyDistributionFiles, {{"limit", limit}});
   }
 }
 
@@ -94,8 +89,8 @@ void read_file_line(VornData& d, const LineReader& in, std::string& line) {
   if (f.count() < 3) in.insufficient_entries();
   int type = 0;
   if (read_int_text(f[1], type) != 0)
-    in.fail("Cannot read file distribution type at line {line} of VORN_MX control file.");
-  if (type != 1 && type != 2) in.fail("Illegal DISTRIB_TYPE value at line {line} of VORN control file.");
+    in.fail(finding::kDistribTypeUnreadable);
+  if (type != 1 && type != 2) in.fail(finding::kDistribTypeIllegal);
   const auto k = static_cast<std::size_t>(n);
   d.distrib_type[k] = type;
   d.sourcefile_agent[k] = file_entry(f, 2);
@@ -110,21 +105,19 @@ void read_file_line(VornData& d, const LineReader& in, std::string& line) {
 // The first 200 characters of line i's name against the whole name of each
 // later line; letter case counts.
 void check_duplicate_targets(const VornData& d) {
-  constexpr std::string_view kDuplicate =
-      "Duplicate {label} filename \"{name}\" in \"distribution files\" section of VORN control file.";
   const int n = d.num_distrib_files;
   for (int i = 0; i + 1 < n; ++i) {
     const auto a = static_cast<std::size_t>(i);
     const std::string_view master = cut_to(d.targetfile_master[a], 200);
     for (int j = i + 1; j < n; ++j) {
       if (trim_right(d.targetfile_master[static_cast<std::size_t>(j)]) == master)
-        fail_with(format_message(kDuplicate, {{"label", "TARGETFILE_MANAGER"}, {"name", master}}));
+        fail_with(finding::kDuplicateTargetFile, {{"label", "TARGETFILE_MANAGER"}, {"name", master}});
     }
     const std::string_view agent = cut_to(d.targetfile_agent[a], 200);
     if (agent.empty()) continue;
     for (int j = i + 1; j < n; ++j) {
       if (trim_right(d.targetfile_agent[static_cast<std::size_t>(j)]) == agent)
-        fail_with(format_message(kDuplicate, {{"label", "TARGETFILE_AGENT"}, {"name", agent}}));
+        fail_with(finding::kDuplicateTargetFile, {{"label", "TARGETFILE_AGENT"}, {"name", agent}});
     }
   }
 }
@@ -167,12 +160,11 @@ void read_distribution_files(ReadContext& ctx) {
 
   if (d.num_distrib_files == 0) {
     if (!is_blank(d.distrib_comlin) && d.noptmax == -3)
-      fail_with(
-          "A distribution files system command cannot be supplied if VORN_MX is started with the \"/f\" switch.");
+      fail_with(finding::kDistributionCommandWithFSwitch);
     return;
   }
   if (d.noptmax == -3)
-    fail_with("Distribution files functionality cannot be activated if VORN_MX is started with the \"/f\" switch.");
+    fail_with(finding::kDistributionFilesWithFSwitch);
   check_duplicate_targets(d);
 }
 

@@ -10,7 +10,7 @@ namespace {
 constexpr std::size_t kNameWidth = 200;
 
 [[noreturn]] void must_be_0_or_1(const LineReader& in, std::string_view name) {
-  in.fail("{name} must be 0 or 1 at line {line} of file {file}.", {{"name", name}});
+  in.fail(finding::kMustBe0Or1, {{"name", name}});
 }
 
 // A line "keyword = file name": returns the name, left-justified and without
@@ -46,17 +46,14 @@ void read_blanking_file(ReadContext& ctx) {
   d.blankfile = read_file_keyword_line(in, "blanking_file");
   if (d.iblankjco != 1) return;
   if (d.blankfile.empty())
-    in.fail(
-        "If BLANKJCO is one, then a name must be supplied for the blanking file at line {line} of file {file}.");
+    in.fail(finding::kBlankingFileNameMissing);
   const std::string& name = d.blankfile;
   const std::size_t i = name.size() > 4 ? name.size() - 3 : 1;  // 1-based start of the extension
   if (name.substr(i - 1) != ".jcz")
-    in.fail("The JCO blanking file must have an extension of \".jcz\" at line {line} of file {file}.");
+    in.fail(finding::kBlankingFileExtension);
   // The manager writes files named after the control file's base name.
   if (padded_prefix(name, i) == padded_prefix(d.ctlfile, i))
-    in.fail(
-        "Filename base supplied of JCO blanking file must not be the same as that of VORN control file at line "
-        "{line} of file {file}.");
+    in.fail(finding::kBlankingFileBase);
 }
 
 void read_simultaneous_increment_file(ReadContext& ctx) {
@@ -65,14 +62,12 @@ void read_simultaneous_increment_file(ReadContext& ctx) {
   d.sifile = read_file_keyword_line(in, "si_file");
   if (d.isiminc == 0) return;
   if (d.sifile.empty())
-    in.fail(
-        "If SIMINC is nonzero, then a name must be supplied for the simultaneous increment file at line {line} of "
-        "file {file}.");
+    in.fail(finding::kSiFileNameMissing);
   const std::string_view ctl = trim_right(d.ctlfile);
   std::string reserved(ctl.substr(0, ctl.size() >= 3 ? ctl.size() - 3 : 0));
   reserved += "sif";
   if (d.sifile == reserved)
-    in.fail("Simultaneous increment file uses a reserved name at line {line} of file {file}.");
+    in.fail(finding::kSiFileReservedName);
 }
 
 }  // namespace
@@ -85,10 +80,10 @@ void read_simultaneous_increments(ReadContext& ctx) {
   next_line_with_entries(in, f, 2);
   d.iblankjco = int_entry_plain(in, f, 1);
   d.isiminc = int_entry_plain(in, f, 2);
-  if (d.iblankjco < -1 || d.iblankjco > 1) in.fail("BLANKJCO must be -1,1 or 0 at line {line} of file {file}.");
+  if (d.iblankjco < -1 || d.iblankjco > 1) in.fail(finding::kBlankjcoRange);
   if (d.isiminc != 0 && d.isiminc != 1) must_be_0_or_1(in, "SIMINC");
   if (d.isiminc == 1 && d.iblankjco != 1)
-    in.fail("If SIMINC is set to 1 then BLANKJCO must also be set to 1 at line {line} of file {file}.");
+    in.fail(finding::kSimincWithoutBlankjco);
 
   read_blanking_file(ctx);
   read_simultaneous_increment_file(ctx);
@@ -96,29 +91,28 @@ void read_simultaneous_increments(ReadContext& ctx) {
   next_line_with_entries(in, f, 1);
   d.isiminccalc = int_entry_plain(in, f, 1);
   if (d.isiminccalc != 0 && d.isiminccalc != 1)
-    in.fail("SIMINCCALC must be set to 0 or 1 at line {line} of file {file}.");
-  if (d.isiminccalc == 1 && d.iblankjco == -1) fail_with("If JCOBLANK is -1, then SIMINCCALC must be 0.");
+    in.fail(finding::kSiminccalcRange);
+  if (d.isiminccalc == 1 && d.iblankjco == -1) fail_with(finding::kSiminccalcWithJcoblank);
 
   next_line_with_entries(in, f, 6);
   d.fracobs = real_entry_plain(in, f, 1);
   d.fracpar = real_entry_plain(in, f, 2);
   for (auto [name, value] : {std::pair<std::string_view, double>{"FRACOBS", d.fracobs}, {"FRACPAR", d.fracpar}})
     if (value < 0.0 || value > 1.0)
-      in.fail("{name} must be between zero and one (inclusive) at line {line} of file {file}.", {{"name", name}});
+      in.fail(finding::kFractionRange, {{"name", name}});
   d.fulljcoitn = int_entry_plain(in, f, 3);
-  if (d.fulljcoitn < 2) in.fail("FULLJCOITN must be greater than one at line {line} of file {file}.");
+  if (d.fulljcoitn < 2) in.fail(finding::kFulljcoitnTooSmall);
   d.isimincaccel = int_entry_plain(in, f, 4);
   if (d.isimincaccel != 0 && d.isimincaccel != 1) must_be_0_or_1(in, "SIMINCACCEL");
   if (d.isiminccalc != 0 && d.isimincaccel == 1 && d.fulljcoitn <= 2)
-    in.fail("FULLJCOITN must be greater than 2 if SIMINCACCEL is set to 1 at line {line} of file {file}.");
+    in.fail(finding::kFulljcoitnWithSimincaccel);
   const int minsiminc = int_entry_plain(in, f, 5);
   d.minsiminc = minsiminc < 0 ? 0 : minsiminc;
   d.matchagents = int_entry_plain(in, f, 6);
   if (d.matchagents != 0 && d.matchagents != 1) must_be_0_or_1(in, "MATCHAGENTS");
   if (d.matchagents == 1 && d.minsiminc == 0) d.minsiminc = 1;
   if (d.fracobs <= 0.0 && d.fracpar <= 0.0 && (d.iblankjco == -1 || d.isiminccalc == 1))
-    fail_with(
-        "If BLANKJCO is -1 or if SIMINCCALC is 1 then FRACOBS and/or FRACPAR must be greater than zero.");
+    fail_with(finding::kFractionsZero);
 }
 
 void read_sensitivity_reuse(ReadContext& ctx) {

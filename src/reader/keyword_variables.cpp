@@ -14,10 +14,6 @@ namespace {
 constexpr std::size_t kKeywordNameWidth = 256;
 constexpr std::size_t kStophoursWindow = 1000;
 
-constexpr std::string_view kCannotReadValue = "Cannot read value of {name} variable on line {line} of file {file}.";
-constexpr std::string_view kCannotReadFilename = "Cannot read {name} filename on line {line} of file {file}.";
-constexpr std::string_view kAppearsTwice = "{name} variable appears twice on line {line} of file {file}.";
-
 // Position just after the blanks that follow the "=" of an entry whose
 // keyword ends before `from`.
 std::size_t value_start(std::string_view line, std::size_t from) {
@@ -48,28 +44,28 @@ bool read_keyword(const LineReader& in, std::string& line, std::string_view keyw
 
   const std::string_view source = kind == KeywordValue::name ? std::string_view(as_written) : std::string_view(line);
   std::string_view rest = trim_left(source.substr(p + keyword.size())).substr(0, 256);
-  if (rest.empty() || rest.front() != '=') in.fail(kCannotReadValue, {{"name", name}});
+  if (rest.empty() || rest.front() != '=') in.fail(finding::kKeywordValueUnreadable, {{"name", name}});
   rest = trim_left(rest.substr(1));
-  if (rest.empty()) in.fail(kCannotReadValue, {{"name", name}});
+  if (rest.empty()) in.fail(finding::kKeywordValueUnreadable, {{"name", name}});
 
   bool quoted = false;
   if (kind == KeywordValue::name) {
     std::string_view found;
     if (rest.front() == '\'' || rest.front() == '"') {
       std::size_t close = rest.find(rest.front(), 1);
-      if (close == std::string_view::npos) in.fail(kCannotReadFilename, {{"name", name}});
+      if (close == std::string_view::npos) in.fail(finding::kKeywordFilenameUnreadable, {{"name", name}});
       found = rest.substr(1, close - 1);
       quoted = true;
     } else {
       found = rest.substr(0, next_blank(rest, 0));
     }
     found = cut_to(found, kKeywordNameWidth);
-    if (is_blank(found)) in.fail(kCannotReadFilename, {{"name", name}});
+    if (is_blank(found)) in.fail(finding::kKeywordFilenameUnreadable, {{"name", name}});
     text.assign(found);
   } else {
     double v = 0;
     if (read_real_text(rest.substr(0, next_blank(rest, 0)).substr(0, 25), v) != 0)
-      in.fail(kCannotReadValue, {{"name", name}});
+      in.fail(finding::kKeywordValueUnreadable, {{"name", name}});
     value = v;
   }
 
@@ -77,7 +73,7 @@ bool read_keyword(const LineReader& in, std::string& line, std::string_view keyw
   const std::size_t v = value_start(line, p + keyword.size());
   const std::size_t end = quoted ? line.find(line[v], v + 1) + 1 : next_blank(line, v);
   line.erase(p, end - p);
-  if (line.find(keyword) != std::string::npos) in.fail(kAppearsTwice, {{"name", name}});
+  if (line.find(keyword) != std::string::npos) in.fail(finding::kKeywordTwice, {{"name", name}});
   return true;
 }
 
@@ -97,38 +93,37 @@ bool read_name_keyword(const LineReader& in, std::string& line, std::string_view
 
 int keyword_count(const LineReader& in, double value, std::string_view name) {
   const double r = std::round(value);
-  if (!(r >= -2147483648.0 && r <= 2147483647.0)) in.fail(kCannotReadValue, {{"name", trim_right(name)}});
+  if (!(r >= -2147483648.0 && r <= 2147483647.0))
+    in.fail(finding::kKeywordValueUnreadable, {{"name", trim_right(name)}});
   return static_cast<int>(r);
 }
 
 double read_stophours(const LineReader& in, std::string& line, StopHours which) {
   const std::string_view name = which == StopHours::hard ? "HARDSTOPHOURS" : "SOFTSTOPHOURS";
   const std::string_view key = which == StopHours::hard ? "hardstophours" : "softstophours";
-  constexpr std::string_view kCannotRead = "Cannot read value of {name} variable from line {line} of file {file}.";
 
   const std::string_view window = std::string_view(line).substr(0, kStophoursWindow);
   const std::size_t p = find_lower(window, key);
   if (p == std::string_view::npos) return kUnsetHuge;
 
   std::string_view rest = trim_left(window.substr(p + key.size())).substr(0, 25);
-  if (rest.empty() || rest.front() != '=') in.fail(kCannotRead, {{"name", name}});
+  if (rest.empty() || rest.front() != '=') in.fail(finding::kStophoursUnreadable, {{"name", name}});
   rest = trim_left(rest.substr(1));
-  if (rest.empty()) in.fail(kCannotRead, {{"name", name}});
+  if (rest.empty()) in.fail(finding::kStophoursUnreadable, {{"name", name}});
   double value = 0;
-  if (read_real_text(rest.substr(0, next_blank(rest, 0)), value) != 0) in.fail(kCannotRead, {{"name", name}});
+  if (read_real_text(rest.substr(0, next_blank(rest, 0)), value) != 0)
+    in.fail(finding::kStophoursUnreadable, {{"name", name}});
   // NaN is refused with the zero-or-less values: a stop-hour limit caps the cost.
-  if (!(value > 0)) in.fail("{name} must be greater than zero at line {line} of file {file}.", {{"name", name}});
+  if (!(value > 0)) in.fail(finding::kStophoursNotPositive, {{"name", name}});
 
   const std::size_t v = value_start(line, p + key.size());
   line.erase(p, next_blank(line, v) - p);
   if (find_lower(std::string_view(line).substr(0, kStophoursWindow), key) != std::string_view::npos)
-    in.fail(kAppearsTwice, {{"name", name}});
+    in.fail(finding::kKeywordTwice, {{"name", name}});
   return value;
 }
 
 bool get_absparmax(const LineReader& in, std::string& line, std::array<double, 10>& absparmax) {
-  constexpr std::string_view kIncorrect = "Incorrect specification of ABSPARMAX data line {line} of file {file}.";
-  constexpr std::string_view kCannotRead = "Cannot read value of ABSPARMAX variable at line {line} of file {file}.";
   absparmax.fill(kAbsparmaxUnset);
   bool any = false;
   for (;;) {
@@ -136,25 +131,27 @@ bool get_absparmax(const LineReader& in, std::string& line, std::array<double, 1
     if (p == std::string::npos) return any;
     line.erase(p, 9);
     erase_blanks_at(line, p);
-    if (p >= line.size() || line[p] != '(') in.fail(kIncorrect);
+    if (p >= line.size() || line[p] != '(') in.fail(finding::kAbsparmaxMalformed);
     const std::size_t close = line.find(')', p + 1);
-    if (close == std::string::npos || close == p + 1) in.fail(kIncorrect);
+    if (close == std::string::npos || close == p + 1) in.fail(finding::kAbsparmaxMalformed);
     int n = 0;
-    if (read_int_token(std::string_view(line).substr(p + 1, close - p - 1).substr(0, 20), n) != 0) in.fail(kIncorrect);
-    if (n < 1 || n > 10) in.fail("ABSPARMAX index out of range at line {line} of file {file}.");
+    if (read_int_token(std::string_view(line).substr(p + 1, close - p - 1).substr(0, 20), n) != 0)
+      in.fail(finding::kAbsparmaxMalformed);
+    if (n < 1 || n > 10) in.fail(finding::kAbsparmaxIndexRange);
     double& element = absparmax[static_cast<std::size_t>(n - 1)];
-    if (element > kAbsparmaxSetAbove) in.fail("ABSPARMAX index referenced twice at line {line} of file {file}.");
+    if (element > kAbsparmaxSetAbove) in.fail(finding::kAbsparmaxIndexTwice);
 
     line.erase(p, close - p + 1);
     erase_blanks_at(line, p);
-    if (p >= line.size() || line[p] != '=') in.fail(kIncorrect);
+    if (p >= line.size() || line[p] != '=') in.fail(finding::kAbsparmaxMalformed);
     line.erase(p, 1);
     erase_blanks_at(line, p);
-    if (p >= line.size()) in.fail(kCannotRead);
+    if (p >= line.size()) in.fail(finding::kAbsparmaxValueUnreadable);
     const std::size_t end = next_blank(line, p);
     double value = 0;
-    if (read_real_token(std::string_view(line).substr(p, end - p).substr(0, 20), value) != 0) in.fail(kCannotRead);
-    if (value <= 0) in.fail("ABSPARMAX variable negative at line {line} of file {file}.");
+    if (read_real_token(std::string_view(line).substr(p, end - p).substr(0, 20), value) != 0)
+      in.fail(finding::kAbsparmaxValueUnreadable);
+    if (value <= 0) in.fail(finding::kAbsparmaxNotPositive);
     element = value;
     any = true;
     line.erase(p, end - p);
@@ -162,7 +159,6 @@ bool get_absparmax(const LineReader& in, std::string& line, std::array<double, 1
 }
 
 void read_zerosenval(const LineReader& in, std::string& line, VornData& d) {
-  constexpr std::string_view kError = "Error reading value for ZEROSENVAL variable from line {line} of file {file}.";
   constexpr std::string_view kWord = "zerosenval";
   const std::size_t p = line.find(kWord);
   if (p == std::string::npos) {
@@ -171,14 +167,14 @@ void read_zerosenval(const LineReader& in, std::string& line, VornData& d) {
   }
   const std::string_view window = std::string_view(line).substr(p, 50);
   std::string_view rest = trim_left(window.substr(kWord.size()));
-  if (rest.empty() || rest.front() != '=') in.fail(kError);
+  if (rest.empty() || rest.front() != '=') in.fail(finding::kZerosenvalUnreadable);
   rest = trim_left(rest.substr(1));
-  if (rest.empty()) in.fail(kError);
+  if (rest.empty()) in.fail(finding::kZerosenvalUnreadable);
   const std::size_t length = std::min(rest.find_first_of(" \t"), rest.size());
   double value = 0;
-  if (read_real_text(rest.substr(0, length), value) != 0) in.fail(kError);
+  if (read_real_text(rest.substr(0, length), value) != 0) in.fail(finding::kZerosenvalUnreadable);
   if (std::abs(value) >= 1.0E30)
-    in.fail("ZEROSENVAL must have an absolute value of less than 1.0E30 at line {line} of file {file}.");
+    in.fail(finding::kZerosenvalTooLarge);
   d.zerosenval = value;
 
   std::size_t v = line.find('=', p + kWord.size()) + 1;
@@ -186,9 +182,7 @@ void read_zerosenval(const LineReader& in, std::string& line, VornData& d) {
   line.erase(p, v + length - p);
   d.izerosenval = 1;
   if (d.numcom == 1 && d.irefobs == 0)
-    in.fail(
-        "VORN_MX cannot be provided with a value for ZEROSENVAL unless it uses multiple model commands for "
-        "derivatives calculation or employs observation re-referencing.");
+    in.fail(finding::kZerosenvalNotUsed);
 }
 
 void take_line2_keywords(const LineReader& in, std::string& line, VornData& d) {
@@ -197,7 +191,7 @@ void take_line2_keywords(const LineReader& in, std::string& line, VornData& d) {
     double value = 0;
     read_real_keyword(in, line, keyword, name, value);
     const int n = keyword_count(in, value, name);
-    if (n < 0) in.fail("{name} must be either zero or greater at line {line} of file {file}.", {{"name", name}});
+    if (n < 0) in.fail(finding::kKeywordCountNegative, {{"name", name}});
     return n;
   };
   d.nparsec = count("nparsec", "NPARSEC");
@@ -205,62 +199,58 @@ void take_line2_keywords(const LineReader& in, std::string& line, VornData& d) {
   d.nequation = count("nequation", "NEQUATION");
 
   if ((d.nparsec > 0) != (d.nequation > 0))
-    in.fail(
-        "If one of NEQUATION or NPARSEC is greater than zero then both must be greater than zero at line {line} "
-        "of file {file}.");
-  if (d.nparsec > d.nequation) in.fail("NPARSEC cannot exceed NEQUATION at line {line} of file {file}.");
+    in.fail(finding::kNequationNparsecOnlyOne);
+  if (d.nparsec > d.nequation) in.fail(finding::kNparsecExceedsNequation);
   if (d.nparfile > 0 && is_blank(d.fileparfile))
-    in.fail("If NPARFILE is greater than zero then a FILEPARFILE filename must be supplied.");
+    in.fail(finding::kNparfileWithoutFile);
   if (d.nparfile == 0 && !is_blank(d.fileparfile))
-    in.fail("If the name of a file-parameter file is supplied then NPARFILE must be greater than zero.");
+    in.fail(finding::kFileparfileWithoutNparfile);
 }
 
 void take_line4_keywords(const LineReader& in, std::string& line, VornData& d) {
   double value = 5.0;
   read_real_keyword(in, line, "run_slow_fac", "RUN_SLOW_FAC", value);
   // The limit is the single-precision value of 1.199999, so 1.2 itself passes.
-  if (value < 1.1999989748001099) in.fail("RUN_SLOW_FAC must be greater than 1.2 at line {line} of file {file}.");
+  if (value < 1.1999989748001099) in.fail(finding::kRunSlowFacTooSmall);
   d.run_slow_fac = value;
 
   value = 0;
   read_real_keyword(in, line, "run_abandon_fac", "RUN_ABANDON_FAC", value);
   if (value != 0 && value < 1.19999)
-    in.fail("RUN_ABANDON_FAC must be either zero or greater than 1.2 at line {line} of file {file}.");
+    in.fail(finding::kRunAbandonFacTooSmall);
   d.run_abandon_fac = value;
 
   value = -1;
   read_real_keyword(in, line, "uptestlim", "UPTESTLIM", value);
   d.uptestlim = keyword_count(in, value, "UPTESTLIM");
   if (d.uptestlim != -1 && (d.uptestlim < 3 || d.uptestlim > 149))
-    in.fail("UPTESTLIM must be greater than 2 and less than 150 line {line} of file {file}.");
+    in.fail(finding::kUptestlimRange);
 
   value = -1;
   read_real_keyword(in, line, "uptestmin", "UPTESTMIN", value);
   d.uptestmin = keyword_count(in, value, "UPTESTMIN");
   if (d.uptestmin != -1 && (d.uptestmin < 3 || d.uptestmin > 69))
-    in.fail("UPTESTMIN must be greater than 2 and less than 70 line {line} of file {file}.");
+    in.fail(finding::kUptestminRange);
 }
 
 void check_uptest_order(const LineReader& in, const VornData& d) {
   if (d.uptestlim != -1 && d.uptestmin != -1 && d.uptestlim < d.uptestmin)
-    in.fail("UPTESTMIN must not exceed UPTESTLIM at line {line} of file {file}.");
+    in.fail(finding::kUptestminAboveUptestlim);
 }
 
 void take_line6_keywords(const LineReader& in, std::string& line, VornData& d) {
   double warn = 1.0E30;
   const bool has_warn = read_real_keyword(in, line, "jcowarnthresh", "JCOWARNTHRESH", warn);
-  if (warn < 0) in.fail("JCOWARNTHRESH must be zero or greater at line {line} of file {file}.");
+  if (warn < 0) in.fail(finding::kJcowarnthreshNegative);
   d.jcowarnthresh = warn;
 
   double zero = 0;
   const bool has_zero = read_real_keyword(in, line, "jcozerothresh", "JCOZEROTHRESH", zero);
-  if (zero < 0) in.fail("JCOZEROTHRESH must be zero or greater at line {line} of file {file}.");
+  if (zero < 0) in.fail(finding::kJcozerothreshNegative);
   d.jcozerothresh = zero;
 
   if (has_warn && has_zero && warn > 0 && zero > 0 && zero <= warn)
-    in.fail(
-        " If values are supplied for both JCOWARNTHRESH and JCOZEROTHRESH, then the value supplied for the "
-        "latter must exceed that supplied for the former.");
+    in.fail(finding::kJcoThresholdsOrder);
   read_zerosenval(in, line, d);
 }
 
@@ -270,9 +260,7 @@ void take_line7_stophours(const LineReader& in, std::string& line, VornData& d) 
   const double hard = read_stophours(in, line, StopHours::hard);
   const double soft = read_stophours(in, line, StopHours::soft);
   if (hard > 0 && soft > 0)
-    in.fail(
-        "Either \"HARDSTOPHOURS\" or \"SOFTSTOPHOURS\" can appear on line {line} of file {file}, but not "
-        "both.");
+    in.fail(finding::kBothStophours);
   if (hard > 0) {
     d.stophours = hard;
     d.softhard = 1;

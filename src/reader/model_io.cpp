@@ -57,7 +57,7 @@ void read_model_io(ReadContext& ctx) {
 
   ctx.begin_section();
   if (!find_header(in, "* model input"))
-    in.fail("Cannot find \"* model input(/output)\" section in file {file}.");
+    in.fail(finding::kModelInputMissing);
   const bool combined = in.current_line.find("/output") != std::string::npos;
 
   read_file_pairs(ctx, d.tempfle, d.infle, d.ntplfle);
@@ -65,7 +65,7 @@ void read_model_io(ReadContext& ctx) {
     in.next_line();
     to_lower_ascii(in.current_line);
     if (trim_right(in.current_line) != "* model output")
-      in.fail("\"* model output\" section header expected at line {line} of file {file}.");
+      in.fail(finding::kModelOutputHeaderExpected);
   }
   read_file_pairs(ctx, d.insfle, d.outfle, d.ninsfle);
 }

@@ -59,15 +59,11 @@ void assign_file_name(std::string& target, std::string_view field) {
 void check_group_target(const VornData& d, const LineReader& in, long long g) {
   const std::string_view group = d.obgnme.get(g).view();
   if (d.vornmode != VornMode::regularisation)
-    in.fail(
-        "A group-specific target measurement objective function cannot be supplied to observation group "
-        "\"{group}\" unless VORN is run in \"regularisation\" mode.",
-        {{"group", group}});
+    in.fail(finding::kTargetOutsideRegularisation, {{"group", group}});
   if (is_regularisation_group(d, g))
-    in.fail("A group-specific target measurement objective function must not be supplied to a regularisation group.");
+    in.fail(finding::kTargetForRegularisationGroup);
   if (d.gtarg.get(g) <= 0.0)
-    in.fail("Target measurement objective function for group \"{group}\" has been supplied as zero or negative.",
-            {{"group", group}});
+    in.fail(finding::kTargetNotPositive, {{"group", group}});
 }
 
 // One observation group line (in.current_line) for group g; `with_target` counts
@@ -130,14 +126,10 @@ void read_observation_groups(ReadContext& ctx) {
   if (with_target == 0) return;
   for (long long g = 1; g <= d.nobsgp; ++g) {
     if (!is_regularisation_group(d, g) && d.gtarg.get(g) < kTargetGiven)
-      in.fail(
-          "A group-specific target measurement objective function must be supplied for all non-regularisation "
-          "observation groups or for none of them.");
+      in.fail(finding::kTargetsForSomeGroups);
   }
   if (with_target == 1)
-    in.fail(
-        "Individual target measurement objective functions can only be supplied if there is more than one "
-        "non-regularisation observation group.");
+    in.fail(finding::kTargetForOneGroup);
 }
 
 // What an observation line gives, as far as a later step reads it.
@@ -169,14 +161,14 @@ class ObservationCheck {
     int g = last_group_;
     if (g == 0 || d_.obgnme.get(g).view() != group) {
       g = d_.obsgp_index.find(d_.obgnme, group);
-      if (g == 0) in.fail("Unknown observation group \"{group}\" at line {line} of file {file}.", {{"group", group}});
+      if (g == 0) in.fail(finding::kUnknownObservationGroup, {{"group", group}});
       last_group_ = g;
     }
     row.group = g;
     if (d_.iobsexternal == 1) {
       if (f_.count() < 5 || read_real_field(f_.line(), f_.pos(5), row.sd) != 0)
-        in.fail("Cannot read observation standard deviation from line {line} of file {file}.");
-      if (row.sd < 0.0) in.fail("Negative observation standard deviation supplied at line {line} of file {file}.");
+        in.fail(finding::kStandardDeviationUnreadable);
+      if (row.sd < 0.0) in.fail(finding::kStandardDeviationNegative);
     }
     return LineTake::item;
   }
@@ -234,14 +226,14 @@ void read_observation_file(ReadContext& ctx) {
   LineReader& control = ctx.in;
   control.next_line();
   protect_quoted_blanks(control.current_line);
-  if (count_fields(control.current_line) == 0) control.fail(msg::kReadError);
+  if (count_fields(control.current_line) == 0) control.fail(finding::kReadError);
   blank_every(control.current_line, kProtectedBlank);
   const std::string name(trim_right(trim_left(control.current_line)));
 
   LineReader in;
   // A directory opens but cannot be read as a file: it is a file that cannot be opened.
   if (ctx.files->is_directory(name) || !ctx.files->open(in, name))
-    fail_naming_file(format_message("Cannot open observation data file {name}", {{"name", name}}), name,
+    fail_naming_file(finding::kObservationFileCannotOpen, {{"name", name}}, name,
                      ctx.files->resolve(name));
   in.set_display_name(std::string(cut_to(name, kFileNameWidth)));
 
@@ -253,12 +245,10 @@ void read_observation_file(ReadContext& ctx) {
     for (int j = 1; headers_ok && j <= static_cast<int>(kExternalColumns.size()); ++j)
       headers_ok = f[j] == kExternalColumns[static_cast<std::size_t>(j - 1)];
     if (!headers_ok)
-      in.fail(
-          "First line of file {file} must contain OBSNME OBSVAL WEIGHT OGBNME STANDARD_DEVIATION headers in that "
-          "order.");
+      in.fail(finding::kExternalFileHeaders);
     d.obssd.allocate(d.nobs);
   } else if (!starts_with(in.current_line, "vof")) {
-    in.fail("First line of VORN observation data file must be \"vof\".");
+    in.fail(finding::kObservationFileNotVof);
   }
 
   read_observation_lines(ctx, in);
@@ -274,7 +264,7 @@ void read_observation_data(ReadContext& ctx) {
 
   ctx.begin_section();
   if (!find_header(in, "* observation"))
-    in.fail("Cannot find \"observation data\" section in file {file}.");
+    in.fail(finding::kObservationDataMissing);
   const std::string_view header = trim_right(in.current_line);
   const bool has_data = header.find("data") != std::string_view::npos;
   const bool has_file = header.find("file") != std::string_view::npos;
@@ -286,7 +276,7 @@ void read_observation_data(ReadContext& ctx) {
   } else if (has_data) {
     read_observation_lines(ctx, in);
   } else {
-    in.fail("Unknown section in VORN control file: \"{header}\"", {{"header", header}});
+    in.fail(finding::kUnknownObservationSection, {{"header", header}});
   }
 }
 

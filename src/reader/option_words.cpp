@@ -5,7 +5,6 @@
 
 #include "reader/frame/line_edit.h"
 #include "text/free_format.h"
-#include "text/message_format.h"
 #include "text/numbers.h"
 #include "text/strings.h"
 
@@ -25,7 +24,7 @@ void take_obsreref_words(const LineReader& in, std::string& line, VornData& d) {
   }
   constexpr std::string_view kWord = "obsreref";
   for (std::size_t p = line.find(kWord); p != npos; p = line.find(kWord)) {
-    if (d.irefobs == 0) in.fail("Contradictory values have been supplied for the \"obsreref\" variable.");
+    if (d.irefobs == 0) in.fail(finding::kObsrerefContradictory);
     d.irefobs = 1;
     const std::size_t after = p + kWord.size();
     if (after >= line.size() || line[after] != '_') {
@@ -36,8 +35,8 @@ void take_obsreref_words(const LineReader& in, std::string& line, VornData& d) {
     const std::string_view digits = std::string_view(line).substr(after + 1, end - after - 1).substr(0, 20);
     int pause = 0;
     // The message's spelling "obseref_" is the one users know.
-    if (digits.empty() || read_int_text(digits, pause) != 0) in.fail("Cannot read integer following \"obseref_\" string.");
-    if (pause <= 0) in.fail("Integer following \"obsreref_\" string must be positive.");
+    if (digits.empty() || read_int_text(digits, pause) != 0) in.fail(finding::kObsrerefPauseUnreadable);
+    if (pause <= 0) in.fail(finding::kObsrerefPauseNotPositive);
     d.irefobs_pause = pause;
     blank_out(line, p, end - p);
   }
@@ -49,14 +48,12 @@ void take_obsreref_words(const LineReader& in, std::string& line, VornData& d) {
     blank_to_next_blank(line, p);
   }
   if (d.orr_not_first == 1 && d.irefobs == 0)
-    in.fail(
-        "\"ORR_NOT_FIRST appears on line {line} of VORN control file. However observation re-referencing is not "
-        "switched on.");
+    in.fail(finding::kOrrNotFirstWithoutObsreref);
 }
 
 void take_forgive_words(const LineReader& in, std::string& line, VornData& d) {
   if (line.find(" nolamforgive") != npos)
-    in.fail("VORN_MX requires that LAMFORGIVE not be set to \"nolamforgive\" at line {line} of file {file}.");
+    in.fail(finding::kNolamforgive);
   if (std::size_t p = line.find(" lamforgive"); p != npos) {
     d.lamforgive = 1;
     blank_out(line, p + 1, 10);
@@ -111,7 +108,7 @@ void take_output_option_words(const LineReader& in, std::string& line, VornData&
     if (std::size_t p = line.find(pair.positive); p != npos) {
       d.*pair.field = 1;
       blank_out(line, p + 1, pair.positive_blanked);
-      if (pair.contradiction_test && line.find(pair.negative) != npos) in.fail(msg::kContradictory);
+      if (pair.contradiction_test && line.find(pair.negative) != npos) in.fail(finding::kContradictoryEntries);
     } else if (std::size_t q = line.find(pair.negative); q != npos) {
       d.*pair.field = 0;
       blank_out(line, q + 1, pair.negative_blanked);
@@ -125,28 +122,25 @@ void read_phiabandon(std::string_view entry, VornData& d, const FileAccess& file
     if (limit <= 0) limit = kUnsetHuge;
     d.phiabandon.fill_all(limit);
     if (d.vornmode == VornMode::pareto && limit > 0)
-      fail_with(
-          "Objective function abandonment limit PHIABANDON must not be set to a positive value if VORN is run in "
-          "PARETO mode.");
+      fail_with(finding::kPhiabandonInPareto);
     return;
   }
   if (d.noptmax <= 0) {
     d.phiabandon.fill_all(-1.0E100);
     return;
   }
-  if (d.vornmode == VornMode::pareto) fail_with("Abandonment schedule file must not be supplied if VORN is run in Pareto mode.");
+  if (d.vornmode == VornMode::pareto) fail_with(finding::kScheduleInPareto);
 
   std::string schedule(entry.substr(0, 200));
   blank_every(schedule, kProtectedBlank);
   schedule.resize(trimmed_length(schedule));
-  const std::array<MessageValue, 1> name{{{"schedule", schedule}}};
   // Each message names the file; the line 9 in one of them is part of its text.
   const std::string path = files.resolve(schedule);
-  const auto fail_naming_schedule = [&](std::string_view tmpl) {
-    fail_naming_file(format_message(tmpl, name), schedule, path);
+  const auto fail_naming_schedule = [&](const finding::FindingTemplate& finding) {
+    fail_naming_file(finding, {{"schedule", schedule}}, schedule, path);
   };
   LineReader file;
-  if (!files.open(file, schedule)) fail_naming_schedule("Cannot open file {schedule} cited at line 9 of VORN control file.");
+  if (!files.open(file, schedule)) fail_naming_schedule(finding::kScheduleCannotOpen);
 
   bool read_error = false;
   const LineSource next_line = [&](std::string_view& text) {
@@ -171,12 +165,12 @@ void read_phiabandon(std::string_view entry, VornData& d, const FileAccess& file
     value = d.phiabandon.get(i);  // an empty value leaves the element as it was
     const FreeReadResult result = free_format_read(next_line, items);
     if (read_error || result == FreeReadResult::failure)
-      fail_naming_schedule("Error reading PHIABANDON values from file {schedule}.");
+      fail_naming_schedule(finding::kScheduleUnreadable);
     if (result == FreeReadResult::end_of_file) break;
     values.push_back(value);
   }
   file.close();
-  if (values.empty()) fail_naming_schedule("No PHIABANDON values found in file {schedule}.");
+  if (values.empty()) fail_naming_schedule(finding::kScheduleEmpty);
   d.phiabandon.fill_all(values.back());
   for (std::size_t i = 0; i < values.size(); ++i) d.phiabandon(static_cast<long long>(i)) = values[i];
 }

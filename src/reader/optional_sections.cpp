@@ -10,13 +10,6 @@ namespace vcost {
 
 namespace {
 
-constexpr std::string_view kNoAui =
-    "VORN_MX does not allow an \"automatic user intervention\" section in the VORN control file.";
-constexpr std::string_view kSvdWithLsqr =
-    "LSQR must not be activated if singular value decomposition is also activated.";
-constexpr std::string_view kAltLsqrUnreadable =
-    "Error reading alternative LSQR settings following \"alt_regwt\" keyword on line {line} of file {file}.";
-
 int stored_as_flag(int value) { return value > 0 ? 1 : 0; }
 
 double not_negative(double value) { return value < 0.0 ? 0.0 : value; }
@@ -24,13 +17,13 @@ double not_negative(double value) { return value < 0.0 ? 0.0 : value; }
 // An entry of the alternative LSQR settings; any failure has its own message.
 int alt_int(const LineReader& in, const LineFields& f, int j) {
   int v = 0;
-  if (read_int_field(f.line(), f.pos(j), v) != 0) in.fail(kAltLsqrUnreadable);
+  if (read_int_field(f.line(), f.pos(j), v) != 0) in.fail(finding::kAltLsqrUnreadable);
   return v;
 }
 
 double alt_real(const LineReader& in, const LineFields& f, int j) {
   double v = 0;
-  if (read_real_field(f.line(), f.pos(j), v) != 0) in.fail(kAltLsqrUnreadable);
+  if (read_real_field(f.line(), f.pos(j), v) != 0) in.fail(finding::kAltLsqrUnreadable);
   return v;
 }
 
@@ -86,7 +79,7 @@ void read_optional_sections(ReadContext& ctx) {
     if (starts_with(line, "* randomi")) {
       read_randomised_jacobian(ctx);
     } else if (starts_with(line, "* aut")) {
-      fail_with(std::string(kNoAui));
+      fail_with(finding::kAutomaticUserIntervention);
     } else if (starts_with(line, "* singular")) {
       read_svd_section(ctx);
     } else if (starts_with(line, "* lsqr")) {
@@ -113,15 +106,15 @@ void read_svd_section(ReadContext& ctx) {
 
   next_line_with_entries(in, f, 1);
   const int svdmode = int_entry_plain(in, f, 1);
-  if (svdmode < 0 || svdmode > 2) in.fail("SVDMODE must be \"0\", \"1\" or \"2\" at line {line} of file {file}.");
-  if (d.lsqrmode == 1 && svdmode != 0) fail_with(std::string(kSvdWithLsqr));
+  if (svdmode < 0 || svdmode > 2) in.fail(finding::kSvdmodeRange);
+  if (d.lsqrmode == 1 && svdmode != 0) fail_with(finding::kSvdWithLsqr);
   d.svdmode = svdmode;
 
   next_line_with_entries(in, f, 2);
   const int maxsing = in.int_entry(f, 1);
   if (maxsing <= 0) in.illegal_entry();
   const double eigthresh = in.real_entry(f, 2);
-  if (eigthresh >= 1.0) in.fail("EIGTHRESH must be (significantly) less than 1 at line {line} of file {file}.");
+  if (eigthresh >= 1.0) in.fail(finding::kEigthreshTooLarge);
   d.maxsing = maxsing;
   d.eigthresh = eigthresh;
 
@@ -136,8 +129,8 @@ void read_lsqr_section(ReadContext& ctx) {
 
   next_line_with_entries(in, f, 1);
   const int lsqrmode = in.int_entry(f, 1);
-  if (lsqrmode != 0 && lsqrmode != 1) in.fail("LSQRMODE must be \"0\" or \"1\" at line {line} of file {file}.");
-  if (lsqrmode == 1 && d.svdmode != 0) fail_with(std::string(kSvdWithLsqr));
+  if (lsqrmode != 0 && lsqrmode != 1) in.fail(finding::kLsqrmodeRange);
+  if (lsqrmode == 1 && d.svdmode != 0) fail_with(finding::kSvdWithLsqr);
   d.lsqrmode = lsqrmode;
 
   next_line_with_entries(in, f, 4);
@@ -148,19 +141,19 @@ void read_lsqr_section(ReadContext& ctx) {
   d.lsqr_atol = not_negative(atol);
   d.lsqr_btol = not_negative(btol);
   d.lsqr_conlim = not_negative(conlim);
-  if (itnlim <= 0) in.fail("LSQR_ITNLIM must be positive at line {line} of file {file}.");
+  if (itnlim <= 0) in.fail(finding::kLsqrItnlimNotPositive);
   d.lsqr_itnlim = itnlim;
   // Each LSQR section states its alternative settings afresh.
   d.rsqr_itnlim = -999;
   if (f.count() >= 5) {
     if (lower_copy(cut_to(f[5], 20)) != "alt_regwt")
-      in.fail("The fifth entry on line {line} of file {file} must be \"alt_regwt\" or nothing.");
-    if (f.count() < 10) in.fail(kAltLsqrUnreadable);
+      in.fail(finding::kFifthEntryNotAltRegwt);
+    if (f.count() < 10) in.fail(finding::kAltLsqrUnreadable);
     d.rsqr_atol = not_negative(alt_real(in, f, 6));
     d.rsqr_btol = not_negative(alt_real(in, f, 7));
     d.rsqr_conlim = not_negative(alt_real(in, f, 8));
     const int alt_itnlim = alt_int(in, f, 9);
-    if (alt_itnlim <= 0) in.fail("Alternative LSQR_ITNLIM must be positive at line {line} of file {file}.");
+    if (alt_itnlim <= 0) in.fail(finding::kAltLsqrItnlimNotPositive);
     d.rsqr_itnlim = alt_itnlim;
     d.rsqr_stopiter = alt_int(in, f, 10);
   }

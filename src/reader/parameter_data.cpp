@@ -30,11 +30,7 @@ constexpr long long kEquationTextPerEquation = 300;
 constexpr double kAbsparmaxUnset = -1.0E35;
 constexpr std::string_view kObservationGroupsHeader = "* observation gr";
 
-constexpr std::string_view kCountExceeded = "Number of {items} exceeds {limit} in file {file}.";
-constexpr std::string_view kCountShort = "Insufficient {items} found in \"parameter data\" section of file {file}.";
-constexpr std::string_view kImproperEquation = "Improper equation syntax at line {line} of file {file}.";
-
-[[noreturn]] void fail_no_memory() { fail_with(std::string(msg::kNoMemory)); }
+[[noreturn]] void fail_no_memory() { fail_with(finding::kNoMemory); }
 
 // What a parameter line gives, as far as a later step reads it.
 struct ParameterRecord {
@@ -51,15 +47,14 @@ int change_limit_code(const VornData& d, const LineReader& in, std::string_view 
     in.illegal_entry();
   int n = 0;
   if (read_int_token(word.substr(9, word.size() - 10), n) != 0)
-    in.fail("Cannot read absolute change index at line {line} of file {file}.");
-  if (n < 1 || n > 10) in.fail("Absolute change index out of range at line {line} of file {file}.");
+    in.fail(finding::kAbsoluteIndexUnreadable);
+  if (n < 1 || n > 10) in.fail(finding::kAbsoluteIndexRange);
   if (d.absparmax[static_cast<std::size_t>(n - 1)] < kAbsparmaxUnset) {
     const std::string index = format_int(n);
-    in.fail("Absolute change index ({N}) not assigned a value, yet referenced at line {line} of file {file}.",
-            {{"N", index}});
+    in.fail(finding::kAbsoluteIndexUnassigned, {{"N", index}});
   }
   if (itrans == kLog)
-    in.fail("Absolute change limit must not be assigned to log-transformed parameter at line {line} of file {file}.");
+    in.fail(finding::kAbsoluteLimitOnLog);
   return -n;
 }
 
@@ -98,22 +93,20 @@ void check_parameter_line(const VornData& d, const LineReader& in, const LineFie
   const std::string_view group = cut_to(f[7], kWordWidth);
   if (group == "none") {
     if (itrans >= 0)
-      in.fail(
-          "Only fixed and tied parameters can be assigned to the parameter group \"none\"; error at line {line} "
-          "of file {file}.");
+      in.fail(finding::kAdjustableInGroupNone);
     r.ipargp = 0;
   } else {
     const int g = d.pargp_index.find(d.pargnme, group);
-    if (g == 0) in.fail("Unknown parameter group \"{group}\" at line {line} of file {file}.", {{"group", group}});
+    if (g == 0) in.fail(finding::kUnknownParameterGroup, {{"group", group}});
     r.ipargp = g;
   }
 
-  if (in.real_entry(f, 8) == 0.0) in.fail("Parameter assigned a scale of zero at line {line} of file {file}.");
+  if (in.real_entry(f, 8) == 0.0) in.fail(finding::kScaleZero);
   in.real_entry(f, 9);  // OFFSET
   if (f.count() >= 10) {
     const int dercom = in.int_entry(f, 10);
     if (dercom < 1 || dercom > d.numcom)
-      in.fail("Value of DERCOM out of range at line {line} of VORN control file {file}.");
+      in.fail(finding::kDercomRange);
   }
 }
 
@@ -211,7 +204,7 @@ class ParameterDataReader {
 
   void read_file_parameter() {
     if (nfile_ >= d_.nparfile)
-      in_.fail_ending(kCountExceeded, {{"items", "file-parameters"}, {"limit", "NPARFILE"}});
+      in_.fail_ending(finding::kCountExceeded, {{"items", "file-parameters"}, {"limit", "NPARFILE"}});
     ++nfile_;
     d_.apar(static_cast<long long>(d_.npar) + nfile_).assign(fields_[1]);
   }
@@ -221,23 +214,24 @@ class ParameterDataReader {
   // check after the section does not report a shortage the file lacks.
   [[noreturn]] void improper_equation_syntax() {
     if (neq_ < d_.nequation) ++neq_;
-    in_.fail(kImproperEquation);
+    in_.fail(finding::kImproperEquationSyntax);
   }
 
   // An equation line, already in lower case, with its first "=" at `eq`
   // (0-based); it defines one secondary parameter. The count comes first,
   // then "=" in column 1.
   void read_equation(std::size_t eq) {
-    if (neq_ >= d_.nequation) in_.fail_ending(kCountExceeded, {{"items", "equations"}, {"limit", "NEQUATIONS"}});
+    if (neq_ >= d_.nequation)
+      in_.fail_ending(finding::kCountExceeded, {{"items", "equations"}, {"limit", "NEQUATIONS"}});
     if (eq == 0) improper_equation_syntax();
     const std::string name(cut_to(std::string_view(in_.current_line).substr(0, eq), kNameWidth));
 
     // The expression replaces the line, left-justified.
     in_.current_line.erase(0, eq + 1);
     in_.current_line.erase(0, in_.current_line.size() - trim_left(in_.current_line).size());
-    if (install_equation(in_.current_line, eqn_message_) != 0) {
-      ReadFailure failure = in_.failure("[Line {line} of VORN control file] ");
-      failure.message += eqn_message_;
+    if (install_equation(in_.current_line, equation_fault_) != 0) {
+      ReadFailure failure =
+          in_.prefixed_failure(finding::kEquationLinePrefix, equation_fault_.code, equation_fault_.message);
       // A faulty equation still counts, and still names its secondary
       // parameter, where the counts have room for them.
       ++neq_;
@@ -249,7 +243,7 @@ class ParameterDataReader {
     const long long limit = kEquationTextPerEquation * d_.nequation;
     const long long end = static_cast<long long>(d_.eqn_text.size()) + static_cast<long long>(text.size());
     if (end > limit)
-      fail_ending_with("Equations texts are too long in \"parameter data\" section of VORN control file.");
+      fail_ending_with(finding::kEquationTextsTooLong);
     // Positions in eqn_text are 32-bit in the store.
     if (end > INT_MAX) fail_no_memory();
     const int k = neq_ + 1;
@@ -259,7 +253,7 @@ class ParameterDataReader {
     int sec = secondary_index(name);
     if (sec == 0) {
       if (nsec_ >= d_.nparsec)
-        in_.fail_ending(kCountExceeded, {{"items", "secondary parameters"}, {"limit", "NPARSEC"}});
+        in_.fail_ending(finding::kCountExceeded, {{"items", "secondary parameters"}, {"limit", "NPARSEC"}});
       sec = add_secondary(name);
     }
     d_.eqn2sec(k) = sec;
@@ -324,15 +318,14 @@ class ParameterDataReader {
         const int p = find_parameter(cut_to(fields_[1], kWordWidth));
         const bool p_known = p != 0 && !ctx_.unknown.parameters.contains(p);
         if (p_known && tie_state(p) == kNotTied)
-          in_.fail("Parameter \"{name}\" is not a tied parameter at line {line} of file {file}.",
-                   {{"name", cut_to(fields_[1], kWordWidth)}});
+          in_.fail(finding::kNotTiedParameter, {{"name", cut_to(fields_[1], kWordWidth)}});
         // The line gives p its parent line, faulty or not.
         if (p_known) state[static_cast<std::size_t>(p)] = kHasParent;
         const int parent = find_parameter(cut_to(fields_[2], kWordWidth));
         if (p == 0 || parent == 0 || !p_known) return;
-        if (parent == p) in_.fail("Parameter cannot be tied to itself at line {line} of file {file}.");
+        if (parent == p) in_.fail(finding::kTiedToItself);
         if (!ctx_.unknown.parameters.contains(parent) && d_.itrans.get(parent) < 0)
-          in_.fail("Parameter is tied to fixed or tied parameter at line {line} of file {file}.");
+          in_.fail(finding::kTiedToFixedOrTied);
         d_.itrans(p) = -parent;
       });
     }
@@ -340,10 +333,7 @@ class ParameterDataReader {
     for (int p : tied_) {
       if (state[static_cast<std::size_t>(p)] == kNoParent) {
         const std::string name = d_.apar.get(p).str();
-        fail_with(format_message(
-            "Tied parameter \"{name}\" has not been assigned a parent parameter in \"parameter data\" section of "
-            "VORN control file.",
-            {{"name", name}}));
+        fail_with(finding::kTiedWithoutParent, {{"name", name}});
       }
     }
   }
@@ -353,18 +343,18 @@ class ParameterDataReader {
   int find_parameter(std::string_view name) const {
     const int p = d_.par_index.find(d_.apar, name);
     if (p == 0 && !(ctx_.all_faults && ctx_.unknown.unnamed_parameter))
-      in_.fail(msg::kUnrecognisedParameter, {{"name", name}});
+      in_.fail(finding::kUnrecognisedParameter, {{"name", name}});
     return p;
   }
 
   void check_counts() const {
     if (d_.nequation > 0) {
-      if (neq_ != d_.nequation) in_.fail(kCountShort, {{"items", "equations"}});
-      if (nsec_ != d_.nparsec) in_.fail(kCountShort, {{"items", "secondary parameters"}});
+      if (neq_ != d_.nequation) in_.fail(finding::kCountShort, {{"items", "equations"}});
+      if (nsec_ != d_.nparsec) in_.fail(finding::kCountShort, {{"items", "secondary parameters"}});
     }
-    if (d_.nparfile > 0 && nfile_ != d_.nparfile) in_.fail(kCountShort, {{"items", "file-parameters"}});
+    if (d_.nparfile > 0 && nfile_ != d_.nparfile) in_.fail(finding::kCountShort, {{"items", "file-parameters"}});
     if (d_.svda != 0 && d_.nequation > 0)
-      fail_with("Secondary parameters cannot be used if VORN_MX is undertaking SVD-assisted inversion.");
+      fail_with(finding::kSecondaryWithSvdAssist);
   }
 
   // nespar, and the column of each adjustable parameter among them (the prior
@@ -376,7 +366,7 @@ class ParameterDataReader {
       if (d_.itrans.get(i) >= 0) d_.espar_column(i) = ++nespar;
     }
     d_.nespar = nespar;
-    if (nespar == 0) in_.fail("There are no adjustable parameters in file {file}.");
+    if (nespar == 0) in_.fail(finding::kNoAdjustableParameters);
   }
 
   void allocate_later_sections() {
@@ -411,17 +401,15 @@ class ParameterDataReader {
 
   void check_jacobian_shortcuts() const {
     if (d_.randomjac != 0 && (d_.isiminc != 0 || d_.isiminccalc != 0))
-      fail_with(
-          "If a randomized Jacobian is calculated then simultaneous increments cannot be employed. However a "
-          "blanking file can optionally be read.");
+      fail_with(finding::kRandomJacobianWithSimultaneous);
     if (d_.iblankjco == 1 && !files_.exists(d_.blankfile)) {
       const std::string name = quoted_file_name(d_.blankfile);
-      fail_naming_file(format_message("Cannot find blanking file {blankfile}.", {{"blankfile", name}}), name,
+      fail_naming_file(finding::kBlankingFileMissing, {{"blankfile", name}}, name,
                        files_.resolve(d_.blankfile));
     }
     if (d_.isiminc != 0 && !files_.exists(d_.sifile)) {
       const std::string name = quoted_file_name(d_.sifile);
-      fail_naming_file(format_message("Cannot find simultaneous increment file {sifile}.", {{"sifile", name}}), name,
+      fail_naming_file(finding::kSiFileMissing, {{"sifile", name}}, name,
                        files_.resolve(d_.sifile));
     }
   }
@@ -436,7 +424,7 @@ class ParameterDataReader {
   int nfile_ = 0;      // file parameters met so far
   NameIndex sec_index_;  // secondary-parameter name -> its number (1 .. nparsec)
   std::vector<int> tied_;  // tied parameters, in order
-  std::string eqn_message_;
+  EquationFault equation_fault_;
 };
 
 }  // namespace

@@ -64,7 +64,7 @@ void allocate_group_and_parameter_arrays(VornData& d) {
 
   // npartot is a 32-bit count in the store; a total beyond it cannot be held.
   const long long npartot = npar + static_cast<long long>(d.nparfile) + static_cast<long long>(d.nparsec);
-  if (npartot > INT_MAX) fail_with(std::string(msg::kNoMemory));
+  if (npartot > INT_MAX) fail_with(finding::kNoMemory);
   d.npartot = static_cast<int>(npartot);
   d.apar.allocate(npartot);
   d.pval.allocate(npartot, 0.0);
@@ -88,9 +88,7 @@ void check_group_line(VornData& d, const LineReader& in, std::string& line, int 
   }
   if (f.count() < 7) in.insufficient_entries();
   if (d.pargnme.get(i).view() == "none")
-    in.fail(
-        "Parameter group \"none\" is reserved for some fixed and tied parameters. No information must be provided "
-        "for this group in the \"parameter groups\" section of the VORN control file.");
+    in.fail(finding::kGroupNoneReserved);
 
   const int inctyp = keyword_code(f[2], kIncTypes);
   if (inctyp == 0) in.illegal_entry();
@@ -108,20 +106,14 @@ void check_group_line(VornData& d, const LineReader& in, std::string& line, int 
 
   const bool five_point = forcen >= 4;
   if (five_point && dermthd <= 3)
-    in.fail(
-        "If FORCEN is suplied as \"switch_5\" or \"always_5\" than DERMTHD must be \"minvar\" or \"maxprec\" in "
-        "\"parameter groups\" section of VORN control file at line {line}.");
+    in.fail(finding::kFivePointDermthd);
   if (!five_point && dermthd >= 4)
-    in.fail(
-        "If FORCEN is supplied as \"always_2\", \"always_3\" or \"switch\", then DERMTHD must be \"best_fit\" "
-        "\"outside_pts\" or \"parabolic\" in \"parameter groups\" section of VORN control file at line {line}.");
+    in.fail(finding::kThreePointDermthd);
 
   // Split settings: absent (7 entries) or all three (10 entries or more).
   if (f.count() < 8) return;
   if (f.count() < 10)
-    fail_with(
-        "Each line in the \"parameter groups\" section of a VORN control file must have either 7 or 10 "
-        "entries.");
+    fail_with(finding::kSevenOrTenEntries);
   const double splitthresh = in.real_entry(f, 8);
   if (splitthresh < 0.0) in.illegal_entry();
   d.splitthresh(i) = splitthresh;
@@ -142,9 +134,7 @@ void check_group_line(VornData& d, const LineReader& in, std::string& line, int 
   }
   d.splitaction(i) = splitaction;
   if (splitthresh > 0.0 && forcen > 3)
-    in.fail(
-        "If SPLITTHRESH is set greater than zero in the \"parameter groups\" section of a VORN control file, "
-        "FORCEN for same group must not be set to \"switch_5\" or \"always_5\". Error at line {line}.");
+    in.fail(finding::kSplitthreshWithFivePoint);
 }
 
 }  // namespace
@@ -155,8 +145,8 @@ void read_parameter_groups(ReadContext& ctx) {
   // as it stands (the SVD-assist section hands it over unconverted).
   const std::string_view head = std::string_view(in.current_line).substr(0, 15);
   if (head != "* parameter gro" && head != "* group definit") {
-    if (!in.current_line.empty() && in.current_line[0] == '*') in.fail("Unrecognized section header at line {line} of file {file}.");
-    in.fail("\"Parameter groups\" header expected at line {line} of file {file}.");
+    if (!in.current_line.empty() && in.current_line[0] == '*') in.fail(finding::kUnrecognizedSectionHeader);
+    in.fail(finding::kParameterGroupsHeaderExpected);
   }
 
   allocate_group_and_parameter_arrays(ctx.d);

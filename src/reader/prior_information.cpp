@@ -23,37 +23,18 @@ namespace vcost {
 
 namespace {
 
-constexpr std::string_view kPriorEnd =
-    "Unexpected end encountered to file {file} while reading prior information.";
-constexpr std::string_view kPriorError = "Error reading prior information from line {line} of file {file}";
-constexpr std::string_view kBadParameter =
-    "Incorrect parameter name or improper syntax in prior information: line {line} of file {file}";
-constexpr std::string_view kFixedOrTied =
-    "Parameter cited in prior information is fixed or tied: parameter \"{name}\" on line {line} of file {file}";
-constexpr std::string_view kLogOfUntransformed =
-    "Untransformed parameter referenced as log-transformed in prior information: parameter \"{name}\" on line "
-    "{line} of file {file}";
-constexpr std::string_view kUntransformedOfLog =
-    "Log transformed parameter referenced as untransformed in prior information: parameter \"{name}\" on line "
-    "{line} of file {file}";
-constexpr std::string_view kUnknownGroup = "Unrecognised observation group (\"{group}\") on line {line} of file {file}";
-constexpr std::string_view kCompressedError =
-    "Error reading compressed prior information on or near line {line} of file {file}";
-constexpr std::string_view kColumnRange = "Adjustable parameter index out of range at or near line {line} of file {file}.";
-constexpr std::string_view kRowRange = "Row index out of range at or near line {line} of file {file}.";
-
 // The end-of-file message of the shared line rule names this section while
 // it is read; restored on every way out.
 class EndMessageScope {
  public:
-  explicit EndMessageScope(LineReader& in) : in_(in), saved_(in.end_template) { in.end_template = kPriorEnd; }
-  ~EndMessageScope() { in_.end_template = saved_; }
+  explicit EndMessageScope(LineReader& in) : in_(in), saved_(in.end) { in.end = &finding::kPriorUnexpectedEnd; }
+  ~EndMessageScope() { in_.end = saved_; }
   EndMessageScope(const EndMessageScope&) = delete;
   EndMessageScope& operator=(const EndMessageScope&) = delete;
 
  private:
   LineReader& in_;
-  std::string_view saved_;
+  const finding::FindingTemplate* saved_;
 };
 
 // `text` lower-cased into `out` (a buffer reused from line to line).
@@ -119,22 +100,22 @@ int check_term(const VornData& d, const LineReader& in, std::string_view token, 
   const UnknownValues* unknown = faults.unknown;
   if (p < 1 || p > d.npar) {
     // A faulty parameter line that gave no name may have been meant to name it.
-    if (!(unknown && unknown->unnamed_parameter)) faults.meet(in.failure(kBadParameter));
+    if (!(unknown && unknown->unnamed_parameter)) faults.meet(in.failure(finding::kPriorParameterUnknown));
     return 0;
   }
   if (unknown && unknown->parameters.contains(p)) return 0;
   const int code = d.itrans.get(p);
   const std::string_view stored = d.apar.get(p).view();
-  std::string_view fault;
+  const finding::FindingTemplate* fault = nullptr;
   if (code < 0) {
-    fault = kFixedOrTied;
+    fault = &finding::kPriorParameterFixedOrTied;
   } else if (log_ref && code == 0) {
-    fault = kLogOfUntransformed;
+    fault = &finding::kPriorLogOfUntransformed;
   } else if (!log_ref && code == 1) {
-    fault = kUntransformedOfLog;
+    fault = &finding::kPriorUntransformedOfLog;
   }
-  if (fault.empty()) return d.espar_column.get(p);
-  faults.meet(in.failure(fault, {{"name", stored}}));
+  if (fault == nullptr) return d.espar_column.get(p);
+  faults.meet(in.failure(*fault, {{"name", stored}}));
   return 0;
 }
 
@@ -166,7 +147,7 @@ bool parse_equation(const VornData& d, LineReader& in, bool read_on, std::string
 
     // A token out of place leaves where the equation ends unknown; an
     // unreadable number or a faulty name does not.
-    const auto out_of_place = [&] { return faults.meet(in.failure(kPriorError), true); };
+    const auto out_of_place = [&] { return faults.meet(in.failure(finding::kPriorUnreadable), true); };
     if (expect == Expect::label) {
       // The label is kept first: a faulty equation still names its row.
       if (keep_label || faults.lenient) {
@@ -186,7 +167,7 @@ bool parse_equation(const VornData& d, LineReader& in, bool read_on, std::string
       if (expect != Expect::star && !out_of_place()) return true;
       expect = Expect::parameter;
     } else if (expect == Expect::factor) {
-      if (read_real_text(token, factor) != 0) faults.meet(in.failure(kPriorError));
+      if (read_real_text(token, factor) != 0) faults.meet(in.failure(finding::kPriorUnreadable));
       if (minus) factor = -factor;
       expect = Expect::star;
     } else if (expect == Expect::parameter) {
@@ -195,10 +176,10 @@ bool parse_equation(const VornData& d, LineReader& in, bool read_on, std::string
       if (factor != 0.0 && column > 0) rec.cells.emplace_back(column, factor);
       expect = Expect::term_done;
     } else if (expect == Expect::value) {
-      if (read_real_text(token, rec.oval) != 0) faults.meet(in.failure(kPriorError));
+      if (read_real_text(token, rec.oval) != 0) faults.meet(in.failure(finding::kPriorUnreadable));
       expect = Expect::weight;
     } else if (expect == Expect::weight) {
-      if (read_real_text(token, rec.owght) != 0) faults.meet(in.failure(kPriorError));
+      if (read_real_text(token, rec.owght) != 0) faults.meet(in.failure(finding::kPriorUnreadable));
       if (is_blank(line.substr(static_cast<std::size_t>(right)))) {
         rec.group = -1;
         return true;
@@ -209,7 +190,8 @@ bool parse_equation(const VornData& d, LineReader& in, bool read_on, std::string
       const int g = find_obs_group(d, low);
       if (g == 0) {
         const UnknownValues* unknown = faults.unknown;
-        if (!(unknown && unknown->unnamed_observation_group)) faults.meet(in.failure(kUnknownGroup, {{"group", low}}));
+        if (!(unknown && unknown->unnamed_observation_group))
+          faults.meet(in.failure(finding::kPriorGroupUnknown, {{"group", low}}));
       }
       rec.group = g;
       return true;
@@ -298,7 +280,7 @@ void free_read(LineReader& in, const std::vector<FreeItem>& items) {
         break;
     }
     in.set_line_number(counted);
-    in.fail(msg::kReadError);
+    in.fail(finding::kReadError);
   };
   const FreeReadResult result = free_format_read(source, items);
   in.set_line_number(counted);
@@ -306,11 +288,11 @@ void free_read(LineReader& in, const std::vector<FreeItem>& items) {
     case FreeReadResult::ok:
       return;
     case FreeReadResult::end_of_file:
-      in.fail(kPriorEnd);
+      in.fail(finding::kPriorUnexpectedEnd);
     case FreeReadResult::failure:
       break;
   }
-  in.fail(kCompressedError);
+  in.fail(finding::kCompressedPriorUnreadable);
 }
 
 void read_compressed_form(ReadContext& ctx) {
@@ -341,7 +323,7 @@ void read_compressed_form(ReadContext& ctx) {
     lower_cut(group, 12);
     const int g = find_obs_group(d, group);
     const bool unnamed = ctx.all_faults && ctx.unknown.unnamed_observation_group;
-    if (g == 0 && !unnamed && !ctx.item_checked([&] { in.fail(kUnknownGroup, {{"group", group}}); }))
+    if (g == 0 && !unnamed && !ctx.item_checked([&] { in.fail(finding::kPriorGroupUnknown, {{"group", group}}); }))
       ctx.unknown.row = true;
     if (keep_groups) d.nobgnm(row) = g;
   }
@@ -356,8 +338,8 @@ void read_compressed_form(ReadContext& ctx) {
     free_read(in, triplet);
     // Which parameters are adjustable is not known past a faulty parameter line.
     const bool columns_known = !(ctx.all_faults && !ctx.unknown.parameters.empty());
-    if (columns_known && (column < 1 || column > d.nespar)) in.fail(kColumnRange);
-    if (row <= d.nobs || row > d.nxrow) in.fail(kRowRange);
+    if (columns_known && (column < 1 || column > d.nespar)) in.fail(finding::kPriorColumnRange);
+    if (row <= d.nobs || row > d.nxrow) in.fail(finding::kPriorRowRange);
     // Only non-zero cells are held; a zero replaces an earlier factor.
     if (column < 1 || column > d.nespar) continue;
     if (factor == 0.0) {

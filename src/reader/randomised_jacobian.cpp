@@ -40,7 +40,7 @@ void read_random_sets(ReadContext& ctx) {
   next_line_with_entries(in, f, 2);
   const int randomjac = int_field(in, f, 1);
   if (randomjac != 0 && randomjac != 1)
-    in.fail("{name} must be 0 or 1 at line {line} of file {file}.", {{"name", "RANDOMJAC"}});
+    in.fail(finding::kMustBe0Or1, {{"name", "RANDOMJAC"}});
   d.randomjac = randomjac;
   // An RSI section read before may have stored a seed; this one replaces it.
   d.randomseed = int_field(in, f, 2);
@@ -51,14 +51,14 @@ void read_random_sets(ReadContext& ctx) {
   d.nrandsetfin = int_field(in, f, 3);
   d.phiredrandinc = real_field(in, f, 4);
   d.randincfac = real_field(in, f, 5);
-  if (d.nrandsetstart < 1) in.fail("NRANDSETSTART must be greater than zero at line {line} of file {file}.");
+  if (d.nrandsetstart < 1) in.fail(finding::kNrandsetstartNotPositive);
   if (d.nrandsetinc < 0)
-    in.fail("{name} must be zero or greater at line {line} of file {file}.", {{"name", "NRANDSETINC"}});
+    in.fail(finding::kMustBeZeroOrGreater, {{"name", "NRANDSETINC"}});
   if (d.nrandsetfin < d.nrandsetstart)
-    in.fail("NRANDSETFIN must not be less than NRANDSETSTART at line {line} of file {file}.");
+    in.fail(finding::kNrandsetfinBelowStart);
   if (d.phiredrandinc < 0.0 || d.phiredrandinc > 0.2)
-    in.fail("PHIREDRANDINC must not be less than zero nor greater than 0.2 at line {line} of file {file}.");
-  if (d.randincfac <= 0.0) in.fail("RANDINCFAC must be greater than zero on line {line} of file {file}.");
+    in.fail(finding::kPhiredrandincRange);
+  if (d.randincfac <= 0.0) in.fail(finding::kRandincfacNotPositiveOnLine);
 }
 
 void read_retention_and_autoloc(ReadContext& ctx) {
@@ -74,19 +74,19 @@ void read_retention_and_autoloc(ReadContext& ctx) {
 
   d.randjacretain = real_field(in, f, 1);
   if (d.randjacretain < 0.0)
-    in.fail("{name} must be zero or greater at line {line} of file {file}.", {{"name", "RANDJACRETAIN"}});
+    in.fail(finding::kMustBeZeroOrGreater, {{"name", "RANDJACRETAIN"}});
   if (f.count() < 2) return;
 
   d.autoloc = int_field(in, f, 2);
-  if (d.autoloc < 0 || d.autoloc > 2) in.fail("AUTOLOC must be 0, 1 or 2 at line {line} of file {file}.");
+  if (d.autoloc < 0 || d.autoloc > 2) in.fail(finding::kAutolocRange);
   if (f.count() < 4) {
     if (d.autoloc != 0)
-      in.fail("If AUTOLOC is nonzero, then line {line} of file {file} must contain a minimum of 4 entries.");
+      in.fail(finding::kAutolocTooFewEntries);
     return;
   }
   d.autothresh = real_field(in, f, 3);
   if (d.autothresh <= 0.0 && d.autoloc != 0)
-    in.fail("AUTOTHRESH must be greater than zero at line {line} of file {file}.");
+    in.fail(finding::kAutothreshNotPositive);
   const int lastlocitn = int_field(in, f, 4);
   d.lastlocitn = lastlocitn < 0 ? 0 : lastlocitn;
 
@@ -97,9 +97,9 @@ void read_retention_and_autoloc(ReadContext& ctx) {
   if (is_blank(name)) return;
   name.erase(0, name.size() - trim_left(name).size());
   if (!ends_with(name, ".jco"))
-    in.fail("LOCJCOFILE must have an extension of \".jco\" at line {line} of file {file}.");
+    in.fail(finding::kLocjcofileExtension);
   if (!ctx.files->exists(name))
-    in.fail("File {name} cited at line {line} of file {file} does not exist.", {{"name", name}});
+    in.fail(finding::kLocjcofileMissing, {{"name", name}});
   d.locjcofile = std::move(name);
 }
 
@@ -111,28 +111,24 @@ int read_schedule_header(ReadContext& ctx) {
 
   next_line_with_entries(in, f, 3);
   const int numincsched = int_field(in, f, 1);
-  if (numincsched < 0) in.fail("NUMINCSCHED must not be negative at line {line} of file {file}.");
+  if (numincsched < 0) in.fail(finding::kNumincschedNegative);
   if (numincsched > kMaxSchedule)
-    in.fail("NUMINCSCHED cannot be greater than {limit} at line {line} of file {file}.", {{"limit", "10"}});
+    in.fail(finding::kNumincschedTooLarge, {{"limit", "10"}});
   d.numincsched = numincsched;
   d.randscheditn1 = 0;
   d.randscheditn2 = 0;
   if (numincsched == 0) return 0;
 
   const int itn1 = int_field(in, f, 2);
-  if (itn1 < 0) in.fail("{name} must not be negative at line {line} of file {file}.", {{"name", "RANDSCHEDITN1"}});
+  if (itn1 < 0) in.fail(finding::kMustNotBeNegative, {{"name", "RANDSCHEDITN1"}});
   const int itn2 = int_field(in, f, 3);
-  if (itn2 < 0) in.fail("{name} must not be negative at line {line} of file {file}.", {{"name", "RANDSCHEDITN2"}});
+  if (itn2 < 0) in.fail(finding::kMustNotBeNegative, {{"name", "RANDSCHEDITN2"}});
   if ((itn1 == 0) != (itn2 == 0))
-    in.fail(
-        "If one of RANDSCHEDITN1 or RANDSCHEDITN2 is zero, then the other must be zero at line {line} of file "
-        "{file}.");
+    in.fail(finding::kRandscheditnOnlyOneZero);
   if (itn1 != 0) {
-    if (itn2 <= itn1) in.fail("RANDSCHEDITN2 must be greater than RANDSCHEDITN1 at line {line} of file {file}.");
+    if (itn2 <= itn1) in.fail(finding::kRandscheditn2NotAbove1);
     if (numincsched == 1)
-      in.fail(
-          "If RANDSCHEDITN1 is greater than zero, then NUMINCSCHED must be greater than one at line {line} of "
-          "file {file}.");
+      in.fail(finding::kNumincschedOneWithItn);
   }
   d.randscheditn1 = itn1;
   d.randscheditn2 = itn2;
@@ -149,14 +145,14 @@ void read_schedule_line(ReadContext& ctx, std::size_t k) {
   split_with_entries(in, f, 5);
 
   const int numitn = int_field(in, f, 1);
-  if (numitn <= 0) in.fail("NUMITN must be greater than zero at line {line} of file {file}.");
+  if (numitn <= 0) in.fail(finding::kNumitnNotPositive);
   d.numitn[k] = numitn;
 
   const double frac = real_field(in, f, 2);
   if (frac <= 0.0 || frac >= 1.0)
-    in.fail("FRACORIGPHI must be greater than 0.0 and less than 1.0 at line {line} of file {file}.");
+    in.fail(finding::kFracorigphiRange);
   if (k > 0 && frac >= d.fracorigphi[k - 1])
-    in.fail("Values for FRACORIGPHI are not provided in order of decreasing magnitude at line {line} of file {file}.");
+    in.fail(finding::kFracorigphiOrder);
   d.fracorigphi[k] = frac;
 
   std::string name = file_name_entry(f, 3, kNameWidth);
@@ -164,17 +160,17 @@ void read_schedule_line(ReadContext& ctx, std::size_t k) {
   if (lower_copy(cut_to(name, 20)) == "fdinc") {
     name.clear();
   } else if (!ends_with(name, ".jcb")) {
-    in.fail("INCJCBFILE must have an extension of \".jcb\" at line {line} of file {file}.");
+    in.fail(finding::kIncjcbfileExtension);
   }
   d.incjcbfile[k] = std::move(name);
 
   const double incfac = real_field(in, f, 4);
-  if (incfac <= 0.0) in.fail("RANDINCFAC must be greater than zero at line {line} of file {file}.");
+  if (incfac <= 0.0) in.fail(finding::kRandincfacNotPositive);
   d.incfac[k] = incfac;
 
   const double jacret = real_field(in, f, 5);
   if (jacret < 0.0 || jacret > 1.0)
-    in.fail("RANDJACRETAIN must not be negative or greater than one at line {line} of file {file}.");
+    in.fail(finding::kRandjacretainRange);
   d.jacret[k] = jacret;
 }
 

@@ -28,7 +28,7 @@ bool find_header(LineReader& in, std::string_view header) {
 void require_header(LineReader& in, std::string_view header) {
   if (find_header(in, header)) return;
   const std::string_view name = trim_right(header.size() > 2 ? header.substr(2) : std::string_view{});
-  in.fail("Cannot find \"{name}\" section header in VORN control file {file}.", {{"name", name}});
+  in.fail(finding::kSectionHeaderMissing, {{"name", name}});
 }
 
 namespace {
@@ -37,7 +37,7 @@ void read_sections(ReadContext& ctx) {
   LineReader& in = ctx.in;
   in.next_line();
   to_lower_ascii(in.current_line);
-  if (in.current_line.substr(0, 3) != "vcf") in.fail("VORN control file {file} should begin with \"vcf\".");
+  if (in.current_line.substr(0, 3) != "vcf") in.fail(finding::kFirstLineNotVcf);
   require_header(in, "* control data");
   read_control_data(ctx);
   in.next_line();
@@ -82,10 +82,10 @@ ReadResult read_control_file(const std::string& ctlfile, const ReadOptions& opti
     }
     ctx.faults.push_back(std::move(f));
   };
-  const auto no_memory = [] { return ReadFailure{std::string(msg::kNoMemory), std::nullopt, std::nullopt, std::nullopt}; };
+  const auto no_memory = [] { return plain_failure(finding::kNoMemory); };
   try {
     if (!ctx.files->open(in, ctlfile)) {
-      ctx.faults.push_back(in.failure("Cannot open VORN control file {file}."));
+      ctx.faults.push_back(in.failure(finding::kCannotOpenControlFile));
       ctx.faults.back().path = ctx.files->resolve(ctlfile);
       result.faults = std::move(ctx.faults);
       return result;

@@ -45,21 +45,19 @@ void read_regularisation_line1(ReadContext& ctx) {
 
   d.reg2measrat = 0.0;
   read_real_keyword(in, in.current_line, "reg2measrat", "REG2MEASRAT", d.reg2measrat);
-  if (d.reg2measrat >= 1.0) in.fail("REG2MEASRAT must be less than 1.0 at line {line} of file {file}.");
+  if (d.reg2measrat >= 1.0) in.fail(finding::kReg2measratTooLarge);
 
   // Rounded to the nearest integer, halves away from zero: only values in
   // (-0.5, 1.5) give 0 or 1, and nothing else needs to be converted.
   double lambda = 0.0;
   read_real_keyword(in, in.current_line, "lambda_for_reg", "LAMBDA_FOR_REG", lambda);
-  if (!(lambda > -0.5 && lambda < 1.5)) in.fail("LAMBDA_FOR_REG must be set to 0 or 1 at line {line} of file {file}.");
+  if (!(lambda > -0.5 && lambda < 1.5)) in.fail(finding::kLambdaForRegRange);
   d.lambdareg = lambda >= 0.5 ? 1 : 0;
   if (d.lambdareg == 1) {
     if (d.lsqrmode == 0)
-      fail_with("As presently programmed, LAMBDA_FOR_REG cannot be set to 1 unless LSQRMODE is set to 1.");
+      fail_with(finding::kLambdaForRegWithoutLsqr);
     if (d.reg2measrat > 0.0)
-      fail_with(
-          "If LAMBDA_FOR_REG is set to 1, then REG2MEASRAT must be set to 0 or ommitted from \"regularisation\" "
-          "section of VORN control file.");
+      fail_with(finding::kLambdaForRegWithReg2measrat);
   }
 
   const LineFields f(in.current_line);
@@ -71,25 +69,25 @@ void read_regularisation_line1(ReadContext& ctx) {
   int k = 3;  // the entry where MEMSAVE or NOMEMSAVE may stand
   if (f.count() >= 3 && !word_is(f, 3, "memsave") && !word_is(f, 3, "nomemsave")) {
     const double fracphim = in.real_entry(f, 3);
-    if (fracphim >= 1.0) in.fail("FRACPHIM must be less than one at line {line} of file {file}.");
+    if (fracphim >= 1.0) in.fail(finding::kFracphimTooLarge);
     if (fracphim > 0.0) d.fracphim = fracphim;
     k = 4;
     if (f.count() >= 4 && !word_is(f, 4, "memsave") && !word_is(f, 4, "nomemsave")) in.illegal_entry();
   }
   if (f.count() >= k) {
-    if (word_is(f, k, "memsave")) in.fail("VORN_MX does not support \"memsave\" at line {line} of file {file}.");
+    if (word_is(f, k, "memsave")) in.fail(finding::kMemsave);
     d.memsave = 0;
     if (f.count() >= k + 1) {
       if (word_is(f, k + 1, "cg"))
-        in.fail("Use of the CG solver is no longer supported by VORN: error occurs at line {line} of file {file}.");
+        in.fail(finding::kCgSolver);
       if (!word_is(f, k + 1, "nocg")) in.illegal_entry();
     }
   }
 
   if (d.phimlim <= 0.0 || d.phimaccept <= 0.0)
-    in.fail("PHIMLIM and PHIMACCEPT must be positive on line {line} of file {file}.");
+    in.fail(finding::kPhimlimNotPositive);
   if (d.phimaccept <= d.phimlim || d.phimaccept > kPhimacceptFactor * d.phimlim)
-    in.fail("PHIMACCEPT must be slightly greater (no more than 5 percent) than PHIMLIM at line {line} of file {file}.");
+    in.fail(finding::kPhimacceptRange);
 }
 
 // Line 2: WFINIT WFMIN WFMAX [linreg|nonlinreg|continue|nocontinue]...
@@ -131,25 +129,21 @@ void read_regularisation_line3(ReadContext& ctx) {
   d.iregadj = 0;
   if (f.count() < 3) return;
   d.iregadj = in.int_entry(f, 3);
-  if (d.iregadj < 0 || d.iregadj > 5) in.fail("IREGADJ must be 0, 1, 2, 3, 4 or 5 at line {line} of file {file}.");
+  if (d.iregadj < 0 || d.iregadj > 5) in.fail(finding::kIregadjRange);
   if (d.iregadj < 4) return;
 
-  constexpr std::string_view kFourNeedsTwo =
-      "If IREGADJ is set to 4, two entries must follow its value on line {line} of file {file}.";
-  constexpr std::string_view kFiveNeedsThree =
-      "If IREGADJ is set to 5, three entries must follow its value on line {line} of file {file}.";
-  if (f.count() < 5) in.fail(d.iregadj == 4 ? kFourNeedsTwo : kFiveNeedsThree);
+  if (f.count() < 5) in.fail(d.iregadj == 4 ? finding::kIregadjFourEntries : finding::kIregadjFiveEntries);
   d.noptregadj = in.int_entry(f, 4);
-  if (d.noptregadj <= 0) in.fail("NOPTREGADJ must be greater than zero at line {line} of file {file}.");
+  if (d.noptregadj <= 0) in.fail(finding::kNoptregadjNotPositive);
   d.regweightrat = in.real_entry(f, 5);
   if (!(std::fabs(d.regweightrat) >= 1.0))
-    fail_with("Illegal value supplied for REGWEIGHTRAT regularisation control variable.");
+    fail_with(finding::kRegweightratRange);
   if (d.iregadj != 5) return;
 
-  if (f.count() < 6) in.fail(kFiveNeedsThree);
+  if (f.count() < 6) in.fail(finding::kIregadjFiveEntries);
   d.regsingthresh = in.real_entry(f, 6);
   if (d.regsingthresh <= 0.0 || d.regsingthresh >= 1.0)
-    in.fail("Illegal value supplied for REGSINGTHRESH at line {line} of file {file}.");
+    in.fail(finding::kRegsingthreshRange);
   d.regweightrat = std::fabs(d.regweightrat);
 }
 
@@ -175,10 +169,7 @@ void check_pareto_derivatives(const VornData& d) {
     const int code = d.forcen.get(g);
     if (code != 1 && code != 4) continue;
     const std::string group(d.pargnme.get(g).view());
-    fail_with(format_message(
-        "Parameter group \"{group}\" has a FORCEN setting of \"{forcen}\". Derivative increment switching is not "
-        "allowed when VORN is run in PARETO mode.",
-        {{"group", group}, {"forcen", code == 1 ? "switch" : "switch_5"}}));
+    fail_with(finding::kParetoSwitchingForcen, {{"group", group}, {"forcen", code == 1 ? "switch" : "switch_5"}});
   }
 }
 
@@ -212,8 +203,7 @@ class ItemFinder {
     const int row = rows_.find(d.aobs, item);
     // A faulty line that gave no name may have been meant to name it.
     if (row == 0 && !ctx_.unknown.unnamed_row)
-      ctx_.in.fail("Unknown observation/prior information item \"{item}\" at line {line} of file {file}.",
-                   {{"item", item}});
+      ctx_.in.fail(finding::kUnknownItem, {{"item", item}});
     return row;
   }
 
@@ -242,7 +232,7 @@ void read_pareto_group(ReadContext& ctx) {
 
   const int g = d.obsgp_index.find(d.obgnme, group);
   if (g == 0 && ctx.unknown.unnamed_observation_group) return;
-  if (g == 0) in.fail("Unknown observation group \"{group}\" at line {line} of file {file}.", {{"group", group}});
+  if (g == 0) in.fail(finding::kUnknownObservationGroup, {{"group", group}});
   d.par_nobgnm = g;
   // Members and weights are not known past a faulty observation or equation.
   if (ctx.unknown.row || ctx.unknown.observation_group) return;
@@ -258,15 +248,9 @@ void read_pareto_group(ReadContext& ctx) {
     }
   }
   if (!member)
-    in.fail(
-        "Observation group \"{group}\" cited at line {line} of file {file} has no members. It must not be used for "
-        "Pareto weights adjustment.",
-        {{"group", group}});
+    in.fail(finding::kParetoGroupWithoutMembers, {{"group", group}});
   if (d.covind.get(d.par_nobgnm) == 0 && !weighted)
-    in.fail(
-        "Observation group \"{group}\" cited at line {line} of file {file} has no non-zero-weighted members. It "
-        "must not be used for Pareto weights adjustment.",
-        {{"group", group}});
+    in.fail(finding::kParetoGroupWithoutWeights, {{"group", group}});
 }
 
 // Line 5 (alternative termination): ITEM above|below THRESHOLD NUM_ITER_THRESH.

@@ -24,7 +24,7 @@ bool is_parameter_groups_header(std::string_view line) {
 }
 
 // An SVD-assist variable; an unreadable one has its own message.
-int svda_entry(const LineReader& in, const LineFields& f, int j, std::string_view unreadable) {
+int svda_entry(const LineReader& in, const LineFields& f, int j, const finding::FindingTemplate& unreadable) {
   int v = 0;
   if (read_int_field(f.line(), f.pos(j), v) != 0) in.fail(unreadable);
   return v;
@@ -35,45 +35,39 @@ void read_svda_variables(ReadContext& ctx, const LineFields& f) {
   const LineReader& in = ctx.in;
   const int n = f.count();
 
-  if (n < 1) in.fail("\"Parameter groups\" header or SVDA control variables expected at line {line} of file {file}.");
-  d.svda_mulbpa =
-      svda_entry(in, f, 1, "\"Parameter groups\" header or SVDA control variables expected at line {line} of file {file}.");
+  if (n < 1) in.fail(finding::kGroupsHeaderOrSvdaVariablesExpected);
+  d.svda_mulbpa = svda_entry(in, f, 1, finding::kGroupsHeaderOrSvdaVariablesExpected);
   if (d.svda_mulbpa != 0 && d.svda_mulbpa != 1)
-    in.fail("Value of SVDA_MULBPA variable must be \"0\" or \"1\" at line {line} of file {file}.");
+    in.fail(finding::kSvdaMulbpaRange);
   if (n < 2) return;
 
-  d.svda_scaladj = svda_entry(in, f, 2, "Cannot read value for SVDA_SCALADJ variable from line {line} of file {file}.");
+  d.svda_scaladj = svda_entry(in, f, 2, finding::kSvdaScaladjUnreadable);
   if (d.svda_scaladj < -4 || d.svda_scaladj > 4)
-    in.fail("Absolute Value of SVDA_SCALADJ variable must be less four or less at line {line} of file {file}.");
+    in.fail(finding::kSvdaScaladjRange);
   if (n < 3) return;
 
-  d.svda_extsuper =
-      svda_entry(in, f, 3, "Cannot read value for SVDA_EXTSUPER variable from line {line} of file {file}.");
+  d.svda_extsuper = svda_entry(in, f, 3, finding::kSvdaExtsuperUnreadable);
   const int e = d.svda_extsuper;
   if (e != 0 && e != 1 && e != 2 && e != -2 && e != 3)
-    in.fail("SVDA_EXTSUPER variable must be supplied as 0, 1, 2, -2 or 3 at line {line} of file {file}.");
+    in.fail(finding::kSvdaExtsuperRange);
   if (e == 1) d.svda_scaladj = 0;
   if (n < 4) return;
 
-  d.svda_supdercalc =
-      svda_entry(in, f, 4, "Cannot read value for SVDA_SUPDERCALC variable from line {line} of file {file}.");
+  d.svda_supdercalc = svda_entry(in, f, 4, finding::kSvdaSupdercalcUnreadable);
   if (d.svda_supdercalc != 0 && d.svda_supdercalc != 1)
-    in.fail("SVDA_SUPDERCALC variable must be supplied as 0 or 1 at line {line} of file {file}.");
+    in.fail(finding::kSvdaSupdercalcRange);
   if (d.svda_supdercalc == 1 && e == 1)
-    in.fail("If SVDA_EXTSUPER is supplied as 1 on line {line} of file {file} then SVDA_SUPDERCALC must be supplied as 0.");
+    in.fail(finding::kSvdaSupdercalcWithExtsuper);
   if (n < 5) return;
 
-  d.svda_par_excl =
-      svda_entry(in, f, 5, "Cannot read value for SVDA_PAR_EXCL variable from line {line} of file {file}.");
+  d.svda_par_excl = svda_entry(in, f, 5, finding::kSvdaParExclUnreadable);
   if (d.svda_par_excl < -1 || d.svda_par_excl > 1)
-    in.fail("SVDA_PAR_EXCL variable must be supplied as 0, 1 or -1 at line {line} of file {file}.");
+    in.fail(finding::kSvdaParExclRange);
   if (d.svda_par_excl != 0) {
     if (d.vornmode != VornMode::pareto)
-      in.fail(
-          "SVDA_PAR_EXCL must not be set to 1 or -1 at line {line} of file {file} unless VORN is run in \"pareto\" "
-          "mode.");
+      in.fail(finding::kSvdaParExclOutsidePareto);
     if (e == 1)
-      in.fail("SVDA_PAR_EXCL must not be set to 1 or -1 at line {line} of file {file} if SVDA_EXTSUPER is set to 1.");
+      in.fail(finding::kSvdaParExclWithExtsuper);
   }
 }
 
@@ -85,12 +79,9 @@ void read_svd_assist(ReadContext& ctx) {
 
   d.svda = 1;
   if (d.write_rrf == 1)
-    fail_with(
-        "VORN_MX cannot write a run results file recording base parameters if it is estimating super parameters "
-        "using SVD assist. Remove the \"rrfsave\" setting in the \"control data\" section of the VORN control file.");
+    fail_with(finding::kSvdAssistWithRrfsave);
   if (d.randomjac != 0)
-    fail_with(
-        "VORN_MX cannot undertake SVD-assisted inversion if random Jacobian matrix calculation is activated.");
+    fail_with(finding::kSvdAssistWithRandomJacobian);
 
   d.basevornfile = read_file_name_line(in);
   d.basejacfile = read_file_name_line(in);

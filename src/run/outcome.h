@@ -46,13 +46,16 @@ std::string_view outcome_name(OutcomeKind kind);
 
 // A message as the run shows it (unwrapped, at most 1500 characters, no
 // trailing blanks), with the line and file filled into it where its template
-// has them, and the name of the file it lies in for front ends that place
-// it (not shown).
+// has them, the name of the file it lies in for front ends that place it
+// (not shown), and the stable code of its template.
 struct FailureMessage {
   std::string message;
   std::optional<long long> line;
   std::optional<std::string> file;  // as the message shows it
   std::optional<std::string> path;  // the file it lies in, as opened
+  // The code of a fault's template in the table of findings
+  // (findings/finding_table.h); empty for a message that is no fault.
+  std::string_view code{};
 };
 
 struct Outcome {

@@ -17,32 +17,42 @@ using namespace testing_support;
 
 struct PlaceCase {
   const char* name;
-  std::string_view tmpl;
+  const finding::FindingTemplate& finding;
   std::optional<long long> line;
   std::optional<std::string> file;
 };
 
 TEST(FailurePlace, RecordsTheLineAndFileFilledIn) {
   const PlaceCase cases[] = {
-      {"line and file", msg::kInsufficientEntries, 7, "case.vrn"},
-      {"file only", msg::kUnexpectedEnd, std::nullopt, "case.vrn"},
-      {"line only: the file it belongs to goes with it", "[Line {line} of VORN control file] ", 7, "case.vrn"},
-      {"neither", msg::kNoMemory, std::nullopt, std::nullopt},
-      {"a literal line number is text", "Cannot open file x cited at line 9 of VORN control file.", std::nullopt,
-       std::nullopt},
+      {"line and file", finding::kInsufficientEntries, 7, "case.vrn"},
+      {"file only", finding::kUnexpectedEnd, std::nullopt, "case.vrn"},
+      {"neither", finding::kNoMemory, std::nullopt, std::nullopt},
+      {"a literal line number is text", finding::kScheduleCannotOpen, std::nullopt, std::nullopt},
   };
   MessageSource src;
   for (const PlaceCase& c : cases) {
-    const ReadFailure f = src.in.failure(c.tmpl);
-    EXPECT_EQ(f.message, src.in.format(c.tmpl)) << c.name;
+    const ReadFailure f = src.in.failure(c.finding);
+    EXPECT_EQ(f.message, src.in.format(c.finding.text)) << c.name;
+    EXPECT_EQ(f.code, c.finding.code) << c.name;
     EXPECT_EQ(f.line, c.line) << c.name;
     EXPECT_EQ(f.file, c.file) << c.name;
   }
 }
 
+TEST(FailurePlace, APrefixNamingTheLinePlacesTheMessageAfterIt) {
+  MessageSource src;
+  const ReadFailure f =
+      src.in.prefixed_failure(finding::kEquationLinePrefix, finding::kEquationFunctionName.code,
+                              "Error in equation: illegal function name  \"{line}\".");
+  EXPECT_EQ(f.message, "[Line 7 of VORN control file] Error in equation: illegal function name  \"{line}\".");
+  EXPECT_EQ(f.code, "EQ06");
+  EXPECT_EQ(f.line, 7) << "the line only: the file it belongs to goes with it";
+  EXPECT_EQ(f.file, "case.vrn");
+}
+
 TEST(FailurePlace, EchoedValuesAreNotPlaces) {
   MessageSource src;
-  const ReadFailure f = src.in.failure(msg::kUnrecognisedParameter, {{"name", "line 0 of {file}"}});
+  const ReadFailure f = src.in.failure(finding::kUnrecognisedParameter, {{"name", "line 0 of {file}"}});
   EXPECT_EQ(f.message, "Unrecognised parameter \"line 0 of {file}\" at line 7 of file case.vrn.");
   EXPECT_EQ(f.line, 7);
   EXPECT_EQ(f.file, "case.vrn");
@@ -50,9 +60,12 @@ TEST(FailurePlace, EchoedValuesAreNotPlaces) {
 
 TEST(FailurePlace, PlainFailuresNameNoPlace) {
   try {
-    fail_with("Some fault.");
+    fail_with(finding::kTiedWithoutParent, {{"name", "p1"}});
   } catch (const ReadFailure& f) {
-    EXPECT_EQ(f.message, "Some fault.");
+    EXPECT_EQ(f.message,
+              "Tied parameter \"p1\" has not been assigned a parent parameter in \"parameter data\" section of VORN "
+              "control file.");
+    EXPECT_EQ(f.code, "PD15");
     EXPECT_FALSE(f.line.has_value());
     EXPECT_FALSE(f.file.has_value());
   }
@@ -60,9 +73,10 @@ TEST(FailurePlace, PlainFailuresNameNoPlace) {
 
 TEST(FailurePlace, AMessageThatNamesItsFileByNameGivesThatFile) {
   try {
-    fail_naming_file("Cannot open observation data file obs.dat", "obs.dat", "calib/obs.dat");
+    fail_naming_file(finding::kObservationFileCannotOpen, {{"name", "obs.dat"}}, "obs.dat", "calib/obs.dat");
   } catch (const ReadFailure& f) {
     EXPECT_EQ(f.message, "Cannot open observation data file obs.dat");
+    EXPECT_EQ(f.code, "OB07");
     EXPECT_FALSE(f.line.has_value());
     EXPECT_EQ(f.file, "obs.dat");
     EXPECT_EQ(f.path, "calib/obs.dat");

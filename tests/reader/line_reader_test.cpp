@@ -123,7 +123,7 @@ TEST(Messages, FillLineFileAndNamedValues) {
   LineReader in;
   in.set_display_name("\"my case.vrn\"");
   in.set_line_number(42);
-  EXPECT_EQ(in.format(msg::kUnrecognisedParameter, {{"name", "p{line}"}}),
+  EXPECT_EQ(in.format(finding::kUnrecognisedParameter.text, {{"name", "p{line}"}}),
             "Unrecognised parameter \"p{line}\" at line 42 of file \"my case.vrn\".");
 }
 

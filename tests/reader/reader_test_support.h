@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "findings/template_match.h"
 #include "scratch_folder.h"
 
 #include "reader/frame/line_reader.h"
@@ -25,11 +26,13 @@
 
 namespace vcost::testing_support {
 
-// Runs `f`; the message of the ReadFailure it throws, or "" when it throws none.
+// Runs `f`; the message of the ReadFailure it throws, or "" when it throws
+// none. Every fault carries the code of its message's template.
 inline std::string failure_of(const std::function<void()>& f) {
   try {
     f();
   } catch (const ReadFailure& e) {
+    EXPECT_TRUE(message_fits_code(e.code, e.message)) << "code \"" << e.code << "\" for: " << e.message;
     return e.message;
   }
   return {};

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "findings/template_match.h"
 #include "run/outcome.h"
 #include "reader/generated_control_file.h"
 #include "reader/frame/line_reader.h"
@@ -75,7 +76,13 @@ std::vector<std::function<std::optional<LineFault>(Rng&)>> fault_kinds(const Gen
 }
 
 bool same_fault(const FailureMessage& a, const FailureMessage& b) {
-  return a.message == b.message && a.line == b.line && a.file == b.file;
+  return a.message == b.message && a.line == b.line && a.file == b.file && a.code == b.code;
+}
+
+// Every fault listed carries the code whose template its message fills.
+void expect_codes(const Outcome& o) {
+  for (const FailureMessage& f : o.faults)
+    EXPECT_TRUE(message_fits_code(f.code, f.message)) << "code \"" << f.code << "\" for: " << f.message;
 }
 
 TEST(AllFaults, ListsEachPlacedFaultAsTheRunOfItAloneReportsIt) {
@@ -118,6 +125,7 @@ TEST(AllFaults, ListsEachPlacedFaultAsTheRunOfItAloneReportsIt) {
     if (alone.empty()) continue;
     const std::string text = text_of(all_lines);
     const Outcome listed = run_on(folder, text, true);
+    expect_codes(listed);
     std::string both;
     for (const FailureMessage& f : alone) both += "alone:  " + f.message + "\n";
     for (const FailureMessage& f : listed.faults) both += "listed: " + f.message + "\n";
@@ -156,6 +164,9 @@ TEST(AllFaults, StopsAtTheThousandthFault) {
     text += "* model command line\nmodel\n* model input/output\nm.tpl m.in\nm.ins m.out\n";
     const Outcome o = run_on(folder, text, true);
     EXPECT_EQ(o.faults.size(), c.listed) << c.name;
+    EXPECT_TRUE(std::all_of(o.faults.begin(), o.faults.end(),
+                            [](const FailureMessage& f) { return f.code == finding::kUnknownObservationGroup.code; }))
+        << c.name;
     EXPECT_EQ(o.faults_truncated, c.truncated) << c.name;
     ASSERT_FALSE(o.faults.empty()) << c.name;
     EXPECT_EQ(o.faults.back().line, 17 + static_cast<long long>(c.listed)) << c.name;

@@ -14,18 +14,31 @@ constexpr std::size_t kBufferSize = 1 << 18;
 constexpr std::size_t kMinBufferSize = 1 << 12;
 }
 
-void fail_with(std::string message) { throw ReadFailure{std::move(message), std::nullopt, std::nullopt, std::nullopt}; }
+ReadFailure plain_failure(const finding::FindingTemplate& finding, std::initializer_list<MessageValue> values) {
+  ReadFailure f;
+  f.message = format_message(finding.text, values);
+  f.code = finding.code;
+  return f;
+}
+
+void fail_with(const finding::FindingTemplate& finding, std::initializer_list<MessageValue> values) {
+  throw plain_failure(finding, values);
+}
 
 void fail_with(ReadFailure failure) { throw std::move(failure); }
 
-void fail_ending_with(std::string message) {
-  ReadFailure f{std::move(message), std::nullopt, std::nullopt, std::nullopt};
+void fail_ending_with(const finding::FindingTemplate& finding) {
+  ReadFailure f = plain_failure(finding);
   f.ends_reading = true;
   throw std::move(f);
 }
 
-void fail_naming_file(std::string message, std::string file, std::string path) {
-  throw ReadFailure{std::move(message), std::nullopt, std::move(file), std::move(path)};
+void fail_naming_file(const finding::FindingTemplate& finding, std::initializer_list<MessageValue> values,
+                      std::string file, std::string path) {
+  ReadFailure f = plain_failure(finding, values);
+  f.file = std::move(file);
+  f.path = std::move(path);
+  throw std::move(f);
 }
 
 std::string_view line_as_read(std::string_view raw) {
@@ -191,9 +204,9 @@ void LineReader::next_line() {
   for (;;) {
     switch (read_raw()) {
       case Raw::error:
-        fail_ending(read_error_template);
+        fail_ending(*read_error);
       case Raw::end:
-        fail_ending(end_template);
+        fail_ending(*end);
       case Raw::line:
         break;
     }
@@ -217,8 +230,10 @@ std::string LineReader::format(std::string_view tmpl, std::initializer_list<Mess
   return format_message(tmpl, values);
 }
 
-ReadFailure LineReader::failure(std::string_view tmpl, std::initializer_list<MessageValue> extra) const {
-  ReadFailure f{format(tmpl, extra), std::nullopt, std::nullopt, std::nullopt};
+ReadFailure LineReader::placed_failure(std::string_view tmpl, std::string_view code, std::string message) const {
+  ReadFailure f;
+  f.message = std::move(message);
+  f.code = code;
   if (tmpl.find("{line}") != std::string_view::npos) {
     f.line = line_;
     f.file = display_name_;
@@ -228,12 +243,23 @@ ReadFailure LineReader::failure(std::string_view tmpl, std::initializer_list<Mes
   return f;
 }
 
-void LineReader::fail(std::string_view tmpl, std::initializer_list<MessageValue> extra) const {
-  fail_with(failure(tmpl, extra));
+ReadFailure LineReader::failure(const finding::FindingTemplate& finding,
+                                std::initializer_list<MessageValue> extra) const {
+  return placed_failure(finding.text, finding.code, format(finding.text, extra));
 }
 
-void LineReader::fail_ending(std::string_view tmpl, std::initializer_list<MessageValue> extra) const {
-  ReadFailure f = failure(tmpl, extra);
+ReadFailure LineReader::prefixed_failure(std::string_view prefix, std::string_view code,
+                                         std::string_view message) const {
+  return placed_failure(prefix, code, format(prefix).append(message));
+}
+
+void LineReader::fail(const finding::FindingTemplate& finding, std::initializer_list<MessageValue> extra) const {
+  fail_with(failure(finding, extra));
+}
+
+void LineReader::fail_ending(const finding::FindingTemplate& finding,
+                             std::initializer_list<MessageValue> extra) const {
+  ReadFailure f = failure(finding, extra);
   f.ends_reading = true;
   fail_with(std::move(f));
 }

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "findings/finding_table.h"
 #include "platform/file.h"
 #include "text/fields.h"
 #include "text/message_format.h"
@@ -27,6 +28,9 @@ constexpr std::size_t kMaxLineLength = 2000;
 // the faults it found.
 struct ReadFailure {
   std::string message;
+  // The code of the message's template in the table of findings
+  // (findings/finding_table.h).
+  std::string_view code;
   // The {line} filled into the message, when its template has one.
   std::optional<long long> line;
   // The {file} filled into the message, as the message shows it; also set
@@ -42,27 +46,19 @@ struct ReadFailure {
   bool ends_reading = false;
 };
 
-// The failure messages shared by every section.
-namespace msg {
-inline constexpr std::string_view kReadError = "Error reading line {line} of VORN control file {file}.";
-inline constexpr std::string_view kUnexpectedEnd = "Unexpected end encountered to file {file}.";
-inline constexpr std::string_view kInsufficientEntries = "Insufficient entries on line {line} of file {file}.";
-inline constexpr std::string_view kIllegalEntry = "Illegal entry on line {line} of file {file}. Check with VORNCHEK.";
-inline constexpr std::string_view kIllegalEntryPlain = "Illegal entry on line {line} of file {file}.";
-inline constexpr std::string_view kContradictory = "Contradictory entries on line {line} of VORN control file {file}.";
-inline constexpr std::string_view kNoMemory = "Cannot allocate sufficient memory to continue execution.";
-inline constexpr std::string_view kUnrecognisedParameter = "Unrecognised parameter \"{name}\" at line {line} of file {file}.";
-}  // namespace msg
-
-// Throws ReadFailure with `message` as it stands (naming no line or file).
-[[noreturn]] void fail_with(std::string message);
+// The fault of `finding`, its placeholders filled from `values`, naming no
+// line or file.
+ReadFailure plain_failure(const finding::FindingTemplate& finding, std::initializer_list<MessageValue> values = {});
+// Throws plain_failure(finding, values).
+[[noreturn]] void fail_with(const finding::FindingTemplate& finding, std::initializer_list<MessageValue> values = {});
 [[noreturn]] void fail_with(ReadFailure failure);
 // fail_with for a fault that ends the reading wherever it arises.
-[[noreturn]] void fail_ending_with(std::string message);
-// Throws ReadFailure with `message`, which names the file `file` by name
-// (as shown in the message) and no line of it; `path` is the name the file
-// was or would be opened by.
-[[noreturn]] void fail_naming_file(std::string message, std::string file, std::string path);
+[[noreturn]] void fail_ending_with(const finding::FindingTemplate& finding);
+// Throws the fault of `finding` (placeholders filled from `values`), whose
+// message names the file `file` by name (as shown in the message) and no
+// line of it; `path` is the name the file was or would be opened by.
+[[noreturn]] void fail_naming_file(const finding::FindingTemplate& finding, std::initializer_list<MessageValue> values,
+                                   std::string file, std::string path);
 
 // A line of a file as the reader takes it: `raw` (without its line feed) cut
 // at 2000 characters, a carriage return just before the line feed dropped.
@@ -144,19 +140,24 @@ class LineReader {
   std::string current_line;
 
   // Messages used by next_line; a reader of another file may change them.
-  std::string_view read_error_template = msg::kReadError;
-  std::string_view end_template = msg::kUnexpectedEnd;
+  const finding::FindingTemplate* read_error = &finding::kReadError;
+  const finding::FindingTemplate* end = &finding::kUnexpectedEnd;
 
   // `tmpl` with {line} and {file} of this reader and the extra values filled.
   std::string format(std::string_view tmpl, std::initializer_list<MessageValue> extra = {}) const;
-  // The same message with the line and file that were filled in.
-  ReadFailure failure(std::string_view tmpl, std::initializer_list<MessageValue> extra = {}) const;
-  [[noreturn]] void fail(std::string_view tmpl, std::initializer_list<MessageValue> extra = {}) const;
+  // The fault of `finding`: its message as format gives it, with its code
+  // and the line and file that were filled in.
+  ReadFailure failure(const finding::FindingTemplate& finding, std::initializer_list<MessageValue> extra = {}) const;
+  // The fault whose message is `prefix` (filled as format fills it)
+  // followed by `message` as it stands; `code` is the code of `message`.
+  ReadFailure prefixed_failure(std::string_view prefix, std::string_view code, std::string_view message) const;
+  [[noreturn]] void fail(const finding::FindingTemplate& finding, std::initializer_list<MessageValue> extra = {}) const;
   // fail for a fault that ends the reading wherever it arises.
-  [[noreturn]] void fail_ending(std::string_view tmpl, std::initializer_list<MessageValue> extra = {}) const;
-  [[noreturn]] void insufficient_entries() const { fail(msg::kInsufficientEntries); }
-  [[noreturn]] void illegal_entry() const { fail(msg::kIllegalEntry); }
-  [[noreturn]] void illegal_entry_plain() const { fail(msg::kIllegalEntryPlain); }
+  [[noreturn]] void fail_ending(const finding::FindingTemplate& finding,
+                                std::initializer_list<MessageValue> extra = {}) const;
+  [[noreturn]] void insufficient_entries() const { fail(finding::kInsufficientEntries); }
+  [[noreturn]] void illegal_entry() const { fail(finding::kIllegalEntry); }
+  [[noreturn]] void illegal_entry_plain() const { fail(finding::kIllegalEntryPlain); }
 
   // Entry j of the fields of a line read as an integer or a real (read_number);
   // a field that does not read gives the illegal entry (VORNCHEK form).
@@ -166,6 +167,9 @@ class LineReader {
  private:
   bool refill();
   void top_up();
+  // The fault of message `message` (from template `tmpl`) with code `code`,
+  // placed where `tmpl` names this reader's line and file.
+  ReadFailure placed_failure(std::string_view tmpl, std::string_view code, std::string message) const;
 
   platform::InputFile file_;
   bool text_mode_ = false;
