@@ -1,5 +1,6 @@
 // The table of findings: its codes are unique and well formed, every
-// template in it is listed once, and every fault of every end-to-end case
+// template in it is listed once, docs/faults.md documents exactly its codes
+// with their messages as printed, and every fault of every end-to-end case
 // carries the code whose template its message fills.
 #include "findings/finding_table.h"
 
@@ -7,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -83,6 +85,57 @@ TEST(FindingTable, EveryTemplateOfTheHeaderIsInTheWholeTable) {
        at = source.find("inline constexpr FindingTemplate k", at + 1))
     ++defined;
   EXPECT_EQ(defined, finding::kAll.size()) << "a template defined but not listed in kAll, or listed twice";
+}
+
+// The entries of docs/faults.md: a heading "### <code>", then the message as
+// printed in the first fenced block under it.
+struct DocumentedFinding {
+  std::string code;
+  std::vector<std::string> message;  // the lines of the first fenced block
+};
+
+std::vector<DocumentedFinding> documented_findings() {
+  std::vector<DocumentedFinding> found;
+  bool in_block = false;
+  bool block_taken = true;
+  for (const std::string& line : lines_of(read_text(VCOST_FAULTS_DOC))) {
+    if (line.starts_with("```")) {
+      in_block = !in_block;
+      if (!in_block) block_taken = true;
+      continue;
+    }
+    if (in_block) {
+      if (!block_taken) found.back().message.push_back(line);
+      continue;
+    }
+    if (line.starts_with("### ")) {
+      found.push_back(DocumentedFinding{line.substr(4), {}});
+      block_taken = false;
+    }
+  }
+  return found;
+}
+
+TEST(FindingTable, TheFaultsPageDocumentsEveryCodeWithItsMessageAsPrinted) {
+  const std::vector<DocumentedFinding> documented = documented_findings();
+  ASSERT_FALSE(documented.empty()) << VCOST_FAULTS_DOC;
+  std::map<std::string, int> times;
+  for (const DocumentedFinding& d : documented) {
+    ++times[d.code];
+    const finding::FindingTemplate* f = finding::by_code(d.code);
+    EXPECT_NE(f, nullptr) << "documented, but no such code: \"" << d.code << "\"";
+    if (f == nullptr) continue;
+    ASSERT_EQ(d.message.size(), 1u) << d.code << ": the message as printed, on one line of a fenced block";
+    EXPECT_EQ(d.message.front(), printed_template(*f)) << d.code;
+  }
+  for (const finding::FindingTemplate* f : finding::kAll)
+    EXPECT_EQ(times[std::string(f->code)], 1) << "documented " << times[std::string(f->code)] << " times: " << f->code;
+  // In the order of the table, so that one can be held against the other.
+  std::vector<std::string> order;
+  for (const DocumentedFinding& d : documented) order.push_back(d.code);
+  std::vector<std::string> table_order;
+  for (const finding::FindingTemplate* f : finding::kAll) table_order.emplace_back(f->code);
+  EXPECT_EQ(order, table_order);
 }
 
 TEST(FindingTemplates, AMessageFillsItsTemplateOnly) {
