@@ -44,7 +44,7 @@ void read_model_io(ReadContext& ctx) {
   LineReader& in = ctx.in;
 
   ctx.begin_section();
-  require_header(in, "* model command line");
+  require_header(ctx, "* model command line");
   // A command line that holds the next header is a count the lines do not
   // bear out: it ends the reading.
   for (long long k = 1; k <= d.numcom; ++k) {
@@ -56,8 +56,10 @@ void read_model_io(ReadContext& ctx) {
   }
 
   ctx.begin_section();
-  if (!find_header(in, "* model input"))
+  if (!find_header(in, "* model input")) {
+    ctx.header_not_found("* model input");
     in.fail(finding::kModelInputMissing);
+  }
   const bool combined = in.current_line.find("/output") != std::string::npos;
 
   read_file_pairs(ctx, d.tempfle, d.infle, d.ntplfle);

@@ -263,8 +263,10 @@ void read_observation_data(ReadContext& ctx) {
   read_observation_groups(ctx);
 
   ctx.begin_section();
-  if (!find_header(in, "* observation"))
+  if (!find_header(in, "* observation")) {
+    ctx.header_not_found("* observation");
     in.fail(finding::kObservationDataMissing);
+  }
   const std::string_view header = trim_right(in.current_line);
   const bool has_data = header.find("data") != std::string_view::npos;
   const bool has_file = header.find("file") != std::string_view::npos;

@@ -158,7 +158,7 @@ class ParameterDataReader {
     allocate_later_sections();
     check_jacobian_shortcuts();
     ctx_.begin_section();
-    if (!starts_with(in_.current_line, kObservationGroupsHeader)) require_header(in_, "* observation groups");
+    if (!starts_with(in_.current_line, kObservationGroupsHeader)) require_header(ctx_, "* observation groups");
   }
 
  private:

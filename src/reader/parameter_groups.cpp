@@ -161,7 +161,7 @@ void read_parameter_groups(ReadContext& ctx) {
   }
 
   ctx.begin_section();
-  require_header(in, "* parameter data");
+  require_header(ctx, "* parameter data");
 }
 
 }  // namespace vcost

@@ -355,7 +355,7 @@ void read_compressed_form(ReadContext& ctx) {
 void read_prior_information(ReadContext& ctx) {
   if (ctx.d.nprior <= 0) return;
   ctx.begin_section();
-  require_header(ctx.in, "* prior information");
+  require_header(ctx, "* prior information");
   EndMessageScope end_message(ctx.in);
   if (ctx.nprior_negative) {
     read_compressed_form(ctx);

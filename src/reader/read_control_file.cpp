@@ -11,24 +11,30 @@
 
 namespace vcost {
 
+bool holds_header(std::string_view line, std::string_view header) {
+  const std::string_view key = header.substr(0, std::min<std::size_t>(trimmed_length(header), 15));
+  line = trim_right(line);
+  if (line == "* regularization") line = "* regularisation";
+  return line.find(key) != std::string_view::npos;
+}
+
 bool find_header(LineReader& in, std::string_view header) {
-  std::size_t k = std::min<std::size_t>(trimmed_length(header), 15);
-  std::string_view key = header.substr(0, k);
   for (;;) {
     if (in.read_raw() != LineReader::Raw::line) return false;
-    // The header is looked for in the line that is_skipped_line leaves: header
-    // words inside a trailing comment do not count.
+    // The header is looked for in the line that is_skipped_line leaves:
+    // header words inside a trailing comment do not count.
     if (!in.keep_line()) continue;
     to_lower_ascii(in.current_line);
     if (trim_right(in.current_line) == "* regularization") in.current_line = "* regularisation";
-    if (in.current_line.find(key) != std::string::npos) return true;
+    if (holds_header(in.current_line, header)) return true;
   }
 }
 
-void require_header(LineReader& in, std::string_view header) {
-  if (find_header(in, header)) return;
+void require_header(ReadContext& ctx, std::string_view header) {
+  if (find_header(ctx.in, header)) return;
+  ctx.header_not_found(header);
   const std::string_view name = trim_right(header.size() > 2 ? header.substr(2) : std::string_view{});
-  in.fail(finding::kSectionHeaderMissing, {{"name", name}});
+  ctx.in.fail(finding::kSectionHeaderMissing, {{"name", name}});
 }
 
 namespace {
@@ -38,7 +44,7 @@ void read_sections(ReadContext& ctx) {
   in.next_line();
   to_lower_ascii(in.current_line);
   if (in.current_line.substr(0, 3) != "vcf") in.fail(finding::kFirstLineNotVcf);
-  require_header(in, "* control data");
+  require_header(ctx, "* control data");
   read_control_data(ctx);
   in.next_line();
   to_lower_ascii(in.current_line);

@@ -148,7 +148,7 @@ void read_regularisation_line3(ReadContext& ctx) {
 }
 
 void read_regularisation(ReadContext& ctx) {
-  require_header(ctx.in, "* regularisation");
+  require_header(ctx, "* regularisation");
   read_regularisation_line1(ctx);
   read_regularisation_line2(ctx);
   read_regularisation_line3(ctx);
@@ -313,7 +313,7 @@ void read_pareto(ReadContext& ctx) {
   // Which groups have adjustable members is not known past a faulty
   // parameter or group line.
   if (!ctx.unknown.parameter_group && ctx.unknown.parameters.empty()) check_pareto_derivatives(d);
-  require_header(in, "* pareto");
+  require_header(ctx, "* pareto");
   read_pareto_group(ctx);
 
   in.next_line();

@@ -57,14 +57,6 @@ std::string control_file(const std::string& equation_counts, const std::string& 
   return text;
 }
 
-std::string error_block(const std::string& message) {
-  return "\n VCOST_MX version 18.7.\n\n\n"
-         " ******************************************************************************\n"
-         " Error condition prevents continued VCOST_MX execution:-\n\n " +
-         message +
-         "\n ******************************************************************************\n";
-}
-
 struct EquationOrderCase {
   const char* name;
   const char* equation_counts;

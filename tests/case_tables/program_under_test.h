@@ -26,4 +26,12 @@ inline std::string output_on(const std::string& control_file, const std::vector<
   return system_line_ends_removed(run.output);
 }
 
+// The error block of a run that ends at one fault with `message`.
+inline std::string error_block(const std::string& message) {
+  return "\n VCOST_MX version 18.7.\n\n\n"
+         " ******************************************************************************\n"
+         " Error condition prevents continued VCOST_MX execution:-\n\n " +
+         message + "\n ******************************************************************************\n";
+}
+
 }  // namespace vcost::testing_support

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "reader/frame/read_context.h"
 #include "reader_test_support.h"
 
 namespace vcost {
@@ -130,9 +131,11 @@ TEST(Messages, FillLineFileAndNamedValues) {
 std::string header_result(const std::string& text, std::string_view header, std::string& current_line) {
   LineReader in;
   open_case_text(in, text);
+  VornData d;
+  ReadContext ctx{d, in};
   std::string missing;
   try {
-    require_header(in, header);
+    require_header(ctx, header);
   } catch (const ReadFailure& f) {
     missing = f.message;
   }

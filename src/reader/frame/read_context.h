@@ -11,6 +11,8 @@
 #include "reader/frame/file_access.h"
 #include "reader/frame/line_reader.h"
 #include "store/control_file_store.h"
+#include "text/fixed_text.h"
+#include "text/strings.h"
 
 namespace vcost {
 
@@ -36,6 +38,10 @@ struct UnknownValues {
   bool unnamed_row = false;
 };
 
+// Whether `line` (lower case, as is_skipped_line leaves it) is the header
+// line that find_header looks for with `header`.
+bool holds_header(std::string_view line, std::string_view header);
+
 struct ReadContext {
   ReadContext(VornData& store, LineReader& reader) : d(store), in(reader) {}
 
@@ -55,6 +61,10 @@ struct ReadContext {
   // An item line of the section being read was faulty: a fault that ends
   // the section may follow from it, and is not listed.
   bool section_item_fault = false;
+  // The last faulty item line that reads as a section header (it begins
+  // with "*"), in lower case: a count one too many takes the next section's
+  // header as an item line.
+  std::string header_read_as_item;
   UnknownValues unknown;
 
   // A section with item lines begins.
@@ -69,6 +79,17 @@ struct ReadContext {
     }
     faults.push_back(std::move(f));
     section_item_fault = true;
+    if (starts_with(in.current_line, "*")) {
+      header_read_as_item = in.current_line;
+      to_lower_ascii(header_read_as_item);
+    }
+  }
+
+  // A search for `header` has failed. Where every fault is listed and that
+  // header was taken as a faulty item line before, the missing header follows
+  // from that fault: it is not listed, and the reading stops.
+  void header_not_found(std::string_view header) const {
+    if (all_faults && !header_read_as_item.empty() && holds_header(header_read_as_item, header)) throw ReadingStopped{};
   }
 
   // Runs the checks of one item line. Without all_faults a fault leaves
@@ -116,7 +137,8 @@ inline bool keeps_row_groups(const VornData& d) {
 bool find_header(LineReader& in, std::string_view header);
 
 // find_header that fails with "Cannot find "{name}" section header in VORN
-// control file {file}." when the header is missing.
-void require_header(LineReader& in, std::string_view header);
+// control file {file}." when the header is missing (see
+// ReadContext::header_not_found).
+void require_header(ReadContext& ctx, std::string_view header);
 
 }  // namespace vcost

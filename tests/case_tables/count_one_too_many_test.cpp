@@ -1,0 +1,79 @@
+// A count one too many on control data line 2 takes the next section's
+// header as the section's last item line, a fault. The header search that
+// follows then fails; with every fault listed, that second fault follows from
+// the first and is not listed, so both modes print the one fault the file
+// holds.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "case_tables/program_under_test.h"
+
+namespace vcost::testing_support {
+namespace {
+
+// NPAR NOBS NPARGP NPRIOR NOBSGP on line 4.
+std::string control_file(const std::string& counts) {
+  return "vcf\n"
+         "* control data\n"
+         "norestart estimation\n" +
+         counts +
+         "\n"
+         "1 1 single point 1 0 0\n"
+         "10.0 -3.0 0.3 0.03 10\n"
+         "10.0 10.0 0.001\n"
+         "0.1\n"
+         "3 0.005 4 4 0.005 4\n"
+         "1 1 1\n"
+         "* parameter groups\n"
+         "g1 relative 0.01 0.0 switch 2.0 parabolic\n"
+         "g2 relative 0.01 0.0 always_3 2.0 outside_pts\n"
+         "* parameter data\n"
+         "p1 log factor 1.0 0.01 100 g1 1.0 0.0\n"
+         "p2 none relative 5.0 0 10 g2 1.0 0.0\n"
+         "p3 none relative 1.0 0 10 g2 1.0 0.0\n"
+         "* observation groups\n"
+         "obsgp\n"
+         "* observation data\n"
+         "o1 1.0 1.0 obsgp\n"
+         "o2 2.0 1.0 obsgp\n"
+         "o3 3.0 1.0 obsgp\n"
+         "* model command line\n"
+         "model.sh\n"
+         "* model input/output\n"
+         "model.tpl model.in\n"
+         "model.ins model.out\n";
+}
+
+struct CountCase {
+  const char* name;
+  const char* counts;
+  const char* message;
+};
+
+void PrintTo(const CountCase& c, std::ostream* os) { *os << c.name; }
+
+const CountCase kCases[] = {
+    // "* model command line" read as an observation.
+    {"ObservationsOneTooMany", "3 4 2 0 1", "Illegal entry on line 24 of file case.vrn. Check with VORNCHEK."},
+    // "* parameter data" read as a parameter group.
+    {"ParameterGroupsOneTooMany", "3 3 3 0 1", "Insufficient entries on line 14 of file case.vrn."},
+    // "* observation groups" read as a parameter.
+    {"ParametersOneTooMany", "4 3 2 0 1", "Insufficient entries on line 18 of file case.vrn."},
+};
+
+class CountOneTooMany : public testing::TestWithParam<CountCase> {};
+
+TEST_P(CountOneTooMany, OnlyTheHeaderTakenAsAnItemIsListed) {
+  const CountCase& c = GetParam();
+  const std::string text = control_file(c.counts);
+  EXPECT_EQ(output_on(text, {"case", "10", "8", "0.5"}), error_block(c.message));
+  EXPECT_EQ(output_on(text, {"--all-faults", "case", "10", "8", "0.5"}), error_block(c.message));
+}
+
+INSTANTIATE_TEST_SUITE_P(ControlDataLine2, CountOneTooMany, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<CountCase>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace vcost::testing_support
