@@ -60,11 +60,6 @@ std::string_view uri_scheme(std::string_view uri) {
 // The URI without its query and fragment.
 std::string_view without_query(std::string_view uri) { return uri.substr(0, uri.find_first_of("?#")); }
 
-// "c:" or "C:" at the start of `p`.
-bool starts_with_drive(std::string_view p) { return p.size() >= 2 && is_ascii_letter(p[0]) && p[1] == ':'; }
-
-bool is_separator(char c, PathStyle style) { return c == '/' || (style == PathStyle::windows && c == '\\'); }
-
 }  // namespace
 
 std::optional<std::string> file_uri_to_path(std::string_view uri, PathStyle style) {
@@ -146,19 +141,6 @@ std::string path_key(std::string_view path, PathStyle style) {
     to_lower_ascii(key);
   }
   return key;
-}
-
-std::string resolve_path(std::string_view document_path, std::string_view name, PathStyle style) {
-  const bool absolute = (!name.empty() && is_separator(name[0], style)) ||
-                        (style == PathStyle::windows && starts_with_drive(name));
-  if (absolute) return std::string(name);
-  std::size_t cut = 0;
-  for (std::size_t i = 0; i < document_path.size(); ++i) {
-    if (is_separator(document_path[i], style)) cut = i + 1;
-  }
-  std::string out(document_path.substr(0, cut));
-  out += name;
-  return out;
 }
 
 }  // namespace vcost::lsp
