@@ -99,9 +99,7 @@ std::string path_to_file_uri(std::string_view path, PathStyle style) {
     return out;
   }
   std::string p(path);
-  for (char& c : p) {
-    if (c == '\\') c = '/';
-  }
+  std::replace(p.begin(), p.end(), '\\', '/');
   std::string_view v = p;
   if (starts_with(v, "//")) {
     // A UNC name: the server is the URI's host.
