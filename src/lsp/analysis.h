@@ -61,8 +61,4 @@ struct DocumentInput {
 // leaves the document's diagnostics as they were.
 using Analyse = std::function<DocumentAnalysis(const DocumentInput&)>;
 
-// TEMPORARY stand-in until the reader is connected: reports no fault and no
-// hover for every document. To be replaced by the real reading.
-DocumentAnalysis analyse_nothing(const DocumentInput& input);
-
 }  // namespace vcost::lsp

@@ -1,12 +1,12 @@
 #include "lsp/document_analysis.h"
 
-#include <cmath>
 #include <optional>
 #include <string>
 
-#include "run/outcome.h"
 #include "lsp/uri.h"
+#include "run/outcome.h"
 #include "text/numbers.h"
+#include "text/path_names.h"
 
 namespace vcost::lsp {
 
@@ -63,10 +63,11 @@ std::string hover_of(const Outcome& o, bool costed) {
 }  // namespace
 
 DocumentAnalysis analyse_control_file(const DocumentInput& input) {
-  const std::size_t slash = input.path.find_last_of(kNativePathStyle == PathStyle::windows ? "/\\" : "/");
+  // The control file is read by its own name from its folder, as a run
+  // started there reads it: its messages name it so.
   FileAccess files;
-  files.folder = slash == std::string::npos ? std::string() : input.path.substr(0, slash + 1);
-  const std::string name = slash == std::string::npos ? input.path : input.path.substr(slash + 1);
+  files.folder = folder_part(input.path, kNativePathStyle);
+  const std::string name(file_name_part(input.path, kNativePathStyle));
   const std::string control_key = path_key(input.path);
   files.held_text = [&](const std::string& path) -> std::optional<std::string_view> {
     const std::string key = path_key(path);

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "text/fixed_text.h"
+
 namespace vcost::lsp {
 
 namespace {
@@ -32,20 +34,14 @@ LineRead read_header_line(std::streambuf& sb, std::string& line) {
   return LineRead::line;
 }
 
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-std::string_view trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-  return s;
-}
+// A field's name or value without the blanks around it: spaces and tabs,
+// and carriage returns at its end.
+std::string_view trim(std::string_view s) { return trim_right(trim_left(s, " \t"), " \t\r"); }
 
 // Where "content-length" followed by blanks and ":" starts in `line`, any letter case.
 std::size_t find_content_length(std::string_view line) {
   for (std::size_t i = 0; i + kContentLength.size() <= line.size(); ++i) {
-    bool same = true;
-    for (std::size_t j = 0; j < kContentLength.size() && same; ++j) same = lower(line[i + j]) == kContentLength[j];
-    if (!same) continue;
+    if (!equal_ignoring_case(line.substr(i, kContentLength.size()), kContentLength)) continue;
     const std::string_view after = trim(line.substr(i + kContentLength.size()));
     if (!after.empty() && after.front() == ':') return i;
   }
@@ -54,9 +50,8 @@ std::size_t find_content_length(std::string_view line) {
 
 bool is_field_name(std::string_view name) {
   if (name.empty()) return false;
-  return std::all_of(name.begin(), name.end(), [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
-  });
+  return std::all_of(name.begin(), name.end(),
+                     [](char c) { return is_ascii_letter(c) || is_ascii_digit(c) || c == '-' || c == '_'; });
 }
 
 // The value of a Content-Length field: decimal digits only. None when it is
@@ -66,7 +61,7 @@ std::optional<std::size_t> parse_length(std::string_view value) {
   if (value.empty()) return std::nullopt;
   std::size_t n = 0;
   for (char c : value) {
-    if (c < '0' || c > '9') return std::nullopt;
+    if (!is_ascii_digit(c)) return std::nullopt;
     const auto d = static_cast<std::size_t>(c - '0');
     n = n > (SIZE_MAX - d) / 10 ? SIZE_MAX : n * 10 + d;
   }

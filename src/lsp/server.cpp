@@ -10,6 +10,7 @@
 #include "lsp/framing.h"
 #include "lsp/uri.h"
 #include "run/control_file_name.h"
+#include "text/path_names.h"
 
 namespace vcost::lsp {
 
@@ -387,7 +388,7 @@ void LanguageServer::analyse(Document& doc) {
     std::string_view text = doc.text;
     bool text_known = true;
     if (fault.line && !fault.path.empty()) {
-      const std::string resolved = resolve_path(doc.path, fault.path);
+      const std::string resolved = join_path(folder_part(doc.path, kNativePathStyle), fault.path, kNativePathStyle);
       const std::string key = path_key(resolved);
       if (const auto open = uri_by_key_.find(key); open != uri_by_key_.end()) {
         target = open->second;

@@ -1,23 +1,16 @@
 #include "lsp/uri.h"
 
+#include <algorithm>
+
+#include "text/fixed_text.h"
+#include "text/strings.h"
+
 namespace vcost::lsp {
 
 namespace {
 
-bool is_alpha(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool equal_ignoring_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
-
 int hex_value(char c) {
-  if (is_digit(c)) return c - '0';
+  if (is_ascii_digit(c)) return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
@@ -41,7 +34,7 @@ std::string percent_decode(std::string_view s) {
 void percent_encode(std::string_view s, std::string& out) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   for (char c : s) {
-    if (is_alpha(c) || is_digit(c) || c == '-' || c == '.' || c == '_' || c == '~' || c == '/') {
+    if (is_ascii_letter(c) || is_ascii_digit(c) || c == '-' || c == '.' || c == '_' || c == '~' || c == '/') {
       out.push_back(c);
     } else {
       const auto b = static_cast<unsigned char>(c);
@@ -55,22 +48,17 @@ void percent_encode(std::string_view s, std::string& out) {
 // The scheme of a URI (letters, digits, "+-." after a letter, then ":"), or
 // empty when it has none.
 std::string_view uri_scheme(std::string_view uri) {
-  if (uri.empty() || !is_alpha(uri[0])) return {};
+  if (uri.empty() || !is_ascii_letter(uri[0])) return {};
   for (std::size_t i = 1; i < uri.size(); ++i) {
     const char c = uri[i];
     if (c == ':') return uri.substr(0, i);
-    if (!is_alpha(c) && !is_digit(c) && c != '+' && c != '-' && c != '.') return {};
+    if (!is_ascii_letter(c) && !is_ascii_digit(c) && c != '+' && c != '-' && c != '.') return {};
   }
   return {};
 }
 
 // The URI without its query and fragment.
 std::string_view without_query(std::string_view uri) { return uri.substr(0, uri.find_first_of("?#")); }
-
-// "c:" or "C:" at the start of `p`.
-bool starts_with_drive(std::string_view p) { return p.size() >= 2 && is_alpha(p[0]) && p[1] == ':'; }
-
-bool is_separator(char c, PathStyle style) { return c == '/' || (style == PathStyle::windows && c == '\\'); }
 
 }  // namespace
 
@@ -79,7 +67,7 @@ std::optional<std::string> file_uri_to_path(std::string_view uri, PathStyle styl
   if (!equal_ignoring_case(scheme, "file")) return std::nullopt;
   std::string_view rest = without_query(uri.substr(scheme.size() + 1));
   std::string_view authority;
-  if (rest.substr(0, 2) == "//") {
+  if (starts_with(rest, "//")) {
     rest.remove_prefix(2);
     const std::size_t slash = rest.find('/');
     authority = rest.substr(0, slash);
@@ -111,11 +99,9 @@ std::string path_to_file_uri(std::string_view path, PathStyle style) {
     return out;
   }
   std::string p(path);
-  for (char& c : p) {
-    if (c == '\\') c = '/';
-  }
+  std::replace(p.begin(), p.end(), '\\', '/');
   std::string_view v = p;
-  if (v.substr(0, 2) == "//") {
+  if (starts_with(v, "//")) {
     // A UNC name: the server is the URI's host.
     v.remove_prefix(2);
     const std::size_t slash = v.find('/');
@@ -125,7 +111,7 @@ std::string path_to_file_uri(std::string_view path, PathStyle style) {
   }
   out.push_back('/');
   if (starts_with_drive(v)) {
-    out.push_back(lower(v[0]));
+    out.push_back(lower_ascii(v[0]));
     out += "%3A";
     v.remove_prefix(2);
   } else if (!v.empty() && v[0] == '/') {
@@ -149,22 +135,10 @@ std::string uri_file_name(std::string_view uri) {
 std::string path_key(std::string_view path, PathStyle style) {
   std::string key(path);
   if (style == PathStyle::windows) {
-    for (char& c : key) c = c == '\\' ? '/' : lower(c);
+    std::replace(key.begin(), key.end(), '\\', '/');
+    to_lower_ascii(key);
   }
   return key;
-}
-
-std::string resolve_path(std::string_view document_path, std::string_view name, PathStyle style) {
-  const bool absolute = (!name.empty() && is_separator(name[0], style)) ||
-                        (style == PathStyle::windows && starts_with_drive(name));
-  if (absolute) return std::string(name);
-  std::size_t cut = 0;
-  for (std::size_t i = 0; i < document_path.size(); ++i) {
-    if (is_separator(document_path[i], style)) cut = i + 1;
-  }
-  std::string out(document_path.substr(0, cut));
-  out += name;
-  return out;
 }
 
 }  // namespace vcost::lsp

@@ -1,22 +1,15 @@
-// File URIs of the editor and the UTF-8 paths the reader opens.
+// File URIs of the editor and the UTF-8 paths the reader opens. The
+// conversions take the style of paths as an argument, so that both can be
+// checked on either system.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "text/path_names.h"
+
 namespace vcost::lsp {
-
-// How paths are spelled: POSIX ("/home/ann/case.vrn") or Windows
-// ("c:/Users/ann/case.vrn", "//server/share/case.vrn"). The conversions take
-// the style as an argument so that both can be checked on either system.
-enum class PathStyle { posix, windows };
-
-#if defined(_WIN32)
-inline constexpr PathStyle kNativePathStyle = PathStyle::windows;
-#else
-inline constexpr PathStyle kNativePathStyle = PathStyle::posix;
-#endif
 
 // The path a file URI names, percent-escapes decoded to bytes (UTF-8 as the
 // editor sends them; bytes that are not UTF-8 are kept as they are).
@@ -41,9 +34,5 @@ std::string uri_file_name(std::string_view uri);
 // itself on POSIX; on Windows with slashes for backslashes and ASCII letters
 // in lower case, since names there do not differ by case.
 std::string path_key(std::string_view path, PathStyle style = kNativePathStyle);
-
-// `name` when it is absolute, otherwise `name` taken from the folder that
-// holds the file `document_path`.
-std::string resolve_path(std::string_view document_path, std::string_view name, PathStyle style = kNativePathStyle);
 
 }  // namespace vcost::lsp

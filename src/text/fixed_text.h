@@ -31,6 +31,21 @@ constexpr std::string_view trim_left(std::string_view s) {
   return s.substr(i);
 }
 
+// The text without leading characters of `blanks`: for texts whose blanks
+// are not the control file's (a protocol header also takes a tab for one).
+constexpr std::string_view trim_left(std::string_view s, std::string_view blanks) {
+  std::size_t i = 0;
+  while (i < s.size() && blanks.find(s[i]) != std::string_view::npos) ++i;
+  return s.substr(i);
+}
+
+// The text without trailing characters of `blanks`.
+constexpr std::string_view trim_right(std::string_view s, std::string_view blanks) {
+  std::size_t n = s.size();
+  while (n > 0 && blanks.find(s[n - 1]) != std::string_view::npos) --n;
+  return s.substr(0, n);
+}
+
 // The text as a fixed-width field of `width` characters would hold it: cut at
 // `width` and without trailing blanks.
 constexpr std::string_view cut_to(std::string_view s, std::size_t width) {
@@ -42,6 +57,12 @@ constexpr bool equal_padded(std::string_view a, std::string_view b) { return tri
 
 // True when the text holds only blanks (or nothing).
 constexpr bool is_blank(std::string_view s) { return trimmed_length(s) == 0; }
+
+// True for the ASCII digits "0" to "9".
+constexpr bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
+
+// True for the ASCII letters, either case.
+constexpr bool is_ascii_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 // ASCII lower-case of one byte (other bytes unchanged).
 constexpr char lower_ascii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }

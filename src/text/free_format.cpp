@@ -12,7 +12,6 @@ namespace {
 
 constexpr bool is_space(char c) { return c == ' ' || c == '\t'; }
 constexpr bool ends_value(char c) { return c == ' ' || c == '\t' || c == ',' || c == '/'; }
-constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
 constexpr bool is_quote(char c) { return c == '"' || c == '\''; }
 
 // Walks the lines of one read. The end of a line acts as a blank.
@@ -47,7 +46,7 @@ class Cursor {
   long long take_repeat() {
     std::size_t j = i_;
     long long r = 0;
-    while (j < line_.size() && is_digit(line_[j])) {
+    while (j < line_.size() && is_ascii_digit(line_[j])) {
       if (r <= INT_MAX) r = r * 10 + (line_[j] - '0');
       ++j;
     }

@@ -14,10 +14,7 @@ namespace vcost {
 
 namespace {
 
-constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
-constexpr bool is_alnum(char c) {
-  return is_digit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
+constexpr bool is_alnum(char c) { return is_ascii_digit(c) || is_ascii_letter(c); }
 constexpr bool is_exponent_letter(char c) {
   return c == 'e' || c == 'E' || c == 'd' || c == 'D' || c == 'q' || c == 'Q';
 }
@@ -89,7 +86,7 @@ bool parse_plain_real(std::string_view text, double& value) {
   std::uint64_t whole = 0;
   while (p < end && *p == '0') ++p;  // leading zeros are not significant
   const char* const int_start = p;
-  for (; p < end && is_digit(*p); ++p) whole = whole * 10 + static_cast<std::uint64_t>(*p - '0');
+  for (; p < end && is_ascii_digit(*p); ++p) whole = whole * 10 + static_cast<std::uint64_t>(*p - '0');
   const auto int_digits = static_cast<std::size_t>(p - int_start);
   std::size_t frac_digits = 0;
   std::size_t frac_zeros = 0;  // zeros right after the point that are not significant
@@ -101,7 +98,7 @@ bool parse_plain_real(std::string_view text, double& value) {
       frac_zeros = static_cast<std::size_t>(p - zeros);
     }
     const char* const frac_start = p;
-    for (; p < end && is_digit(*p); ++p) whole = whole * 10 + static_cast<std::uint64_t>(*p - '0');
+    for (; p < end && is_ascii_digit(*p); ++p) whole = whole * 10 + static_cast<std::uint64_t>(*p - '0');
     frac_digits = static_cast<std::size_t>(p - frac_start);
   }
   const std::size_t digits = int_digits + frac_digits;
@@ -113,7 +110,7 @@ bool parse_plain_real(std::string_view text, double& value) {
     bool exp_negative = false;
     if (p < end && (*p == '+' || *p == '-')) exp_negative = *p++ == '-';
     for (; p < end; ++p) {
-      if (!is_digit(*p)) return false;
+      if (!is_ascii_digit(*p)) return false;
       exponent = exponent * 10 + (*p - '0');
       if (exponent > kMaxExponent) return false;
     }
@@ -142,7 +139,7 @@ bool parse_integer(std::string_view text, int& value) {
   for (; i < text.size(); ++i) {
     const char c = text[i];
     if (c == ' ') continue;
-    if (!is_digit(c)) return false;
+    if (!is_ascii_digit(c)) return false;
     any_digit = true;
     magnitude = magnitude * 10 + (c - '0');
     if (magnitude > 2147483648LL) return false;  // beyond every 32-bit magnitude
@@ -185,7 +182,7 @@ bool parse_real(std::string_view text, double& value) {
       point = true;
       continue;
     }
-    if (!is_digit(c)) break;
+    if (!is_ascii_digit(c)) break;
     if (!nonzero && c == '0') {
       if (point) --scale;
       continue;
@@ -215,7 +212,7 @@ bool parse_real(std::string_view text, double& value) {
     for (; i < n; ++i) {
       const char c = text[i];
       if (c == ' ') continue;
-      if (!is_digit(c)) return false;
+      if (!is_ascii_digit(c)) return false;
       exponent = exponent * 10 + (c - '0');
       if (exponent > kMaxExponent) return false;
     }

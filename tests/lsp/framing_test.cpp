@@ -42,6 +42,7 @@ TEST(Framing, ReadsWhatEditorsAndBrokenPeersSend) {
       {"field names in any case, other fields, blanks",
        "content-type: application/vscode-jsonrpc; charset=utf-8\r\nCONTENT-LENGTH :  2 \r\n\r\n{}",
        {{kMessage, "{}"}}},
+      {"tabs around the name and the value, a doubled CR", "Content-Length\t:\t2\t\r\r\n\r\n{}", {{kMessage, "{}"}}},
       {"blank lines between messages", "\r\n\r\nContent-Length: 2\r\n\r\n{}\r\n\r\nContent-Length: 2\r\n\r\n[]",
        {{kMessage, "{}"}, {kMessage, "[]"}}},
       {"empty body", "Content-Length: 0\r\n\r\nContent-Length: 2\r\n\r\n{}", {{kMessage, ""}, {kMessage, "{}"}}},

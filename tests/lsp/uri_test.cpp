@@ -82,28 +82,12 @@ TEST(Uri, FileNames) {
   EXPECT_EQ(uri_file_name(""), "");
 }
 
-TEST(Uri, PathKeysAndResolution) {
+TEST(Uri, PathKeys) {
   EXPECT_EQ(path_key("C:\\Users\\Ann\\Case.VRN", kWindows), "c:/users/ann/case.vrn");
   EXPECT_EQ(path_key("/home/Ann/Case.VRN", kPosix), "/home/Ann/Case.VRN");
-  const struct {
-    const char* document;
-    const char* name;
-    PathStyle style;
-    const char* resolved;
-  } cases[] = {
-      {"/home/ann/case.vrn", "obs.csv", kPosix, "/home/ann/obs.csv"},
-      {"/home/ann/case.vrn", "data/obs.csv", kPosix, "/home/ann/data/obs.csv"},
-      {"/home/ann/case.vrn", "/data/obs.csv", kPosix, "/data/obs.csv"},
-      {"/home/ann/case.vrn", "a\\b.csv", kPosix, "/home/ann/a\\b.csv"},
-      {"c:/Users/ann/case.vrn", "obs.csv", kWindows, "c:/Users/ann/obs.csv"},
-      {"c:\\Users\\ann\\case.vrn", "..\\obs.csv", kWindows, "c:\\Users\\ann\\..\\obs.csv"},
-      {"c:/Users/ann/case.vrn", "d:\\obs.csv", kWindows, "d:\\obs.csv"},
-      {"c:/Users/ann/case.vrn", "\\\\server\\obs.csv", kWindows, "\\\\server\\obs.csv"},
-      {"case.vrn", "obs.csv", kPosix, "obs.csv"},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(resolve_path(c.document, c.name, c.style), c.resolved) << c.document << " + " << c.name;
-  }
+  EXPECT_EQ(path_key("/home/Ann/a\\B.vrn", kPosix), "/home/Ann/a\\B.vrn");
+  EXPECT_EQ(path_key("//Server/Share/Jos\xc3\x89.vrn", kWindows), "//server/share/jos\xc3\x89.vrn")
+      << "only ASCII letters change case";
 }
 
 }  // namespace

@@ -2,24 +2,13 @@
 
 #include "platform/file.h"
 #include "reader/frame/line_reader.h"
+#include "text/path_names.h"
 
 namespace vcost {
 
-namespace {
-bool is_absolute_name(std::string_view name) {
-  if (name.empty()) return false;
-  if (name.front() == '/' || name.front() == '\\') return true;
-  // A drive letter: c:name and c:\name do not lie under any folder.
-  return name.size() >= 2 && name[1] == ':' &&
-         ((name[0] >= 'a' && name[0] <= 'z') || (name[0] >= 'A' && name[0] <= 'Z'));
-}
-}  // namespace
-
 std::string FileAccess::resolve(const std::string& name) const {
-  if (folder.empty() || is_absolute_name(name)) return name;
-  std::string path = folder;
-  if (path.back() != '/' && path.back() != '\\') path.push_back('/');
-  return path + name;
+  // Windows names' rule on every system: a control file may come from either.
+  return join_path(folder, name, PathStyle::windows);
 }
 
 bool FileAccess::open(LineReader& in, const std::string& name) const {

@@ -21,7 +21,8 @@ struct FileAccess {
   // The text held for a resolved name, read instead of the file; none: the file.
   std::function<std::optional<std::string_view>(const std::string& path)> held_text;
 
-  // `name` as it is opened: relative names under `folder`.
+  // `name` as it is opened: relative names under `folder`. On every system a
+  // name that begins with "/", "\" or a drive letter ("c:") is not relative.
   std::string resolve(const std::string& name) const;
   // Opens `name` in `in` (its held text, or the file); false when it cannot
   // be opened. A folder opens as a file does (reading it then fails).
