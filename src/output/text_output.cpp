@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "output/messages.h"
-#include "text/numbers.h"
 
 namespace vcost {
 
@@ -33,20 +32,15 @@ void write_planning_table(std::span<const PlanRow> rows, std::ostream& out) {
   std::string block;
   block.reserve(kBlock + 256);
   for (const PlanRow& row : rows) {
-    put_right(block, format_int(row.agents), kAgentsWidth);
-    put_right(block, format_money(row.cost_without), kFigureWidth);
-    put_right(block, format_money(row.cost_with), kFigureWidth);
-    put_right(block, format_money(row.elapsed_without), kFigureWidth);
-    put_right(block, format_money(row.elapsed_with), kFigureWidth);
-    put_right(block, format_int(row.idle.before), kFigureWidth);
-    put_right(block, row.idle.after ? format_int(*row.idle.after) : std::string("na"), kFigureWidth);
-    std::string_view sep = "  ";
-    for (const auto& [marked, word] : {std::pair{row.cheapest, "cheapest"}, std::pair{row.fastest, "fastest"},
-                                       std::pair{row.near_fastest, "fewest agents within 10% of fastest"}}) {
-      if (!marked) continue;
-      block.append(sep).append(word);
-      sep = ", ";
-    }
+    const PlanRowText t = plan_row_text(row);
+    put_right(block, t.agents, kAgentsWidth);
+    put_right(block, t.cost_without, kFigureWidth);
+    put_right(block, t.cost_with, kFigureWidth);
+    put_right(block, t.elapsed_without, kFigureWidth);
+    put_right(block, t.elapsed_with, kFigureWidth);
+    put_right(block, t.idle_before, kFigureWidth);
+    put_right(block, t.idle_after, kFigureWidth);
+    if (!t.marks.empty()) block.append("  ").append(t.marks);
     block.push_back('\n');
     if (block.size() >= kBlock) {
       out << block;
