@@ -4,7 +4,7 @@
 // the faults with their lines marked in the files, the planning rows as a
 // chart and a table. No figure is computed or formatted here.
 
-import { drawPlanningChart, planningMarks } from './chart.js';
+import { drawPlanningChart } from './chart.js';
 import { filesFromDrop, filesFromInput } from './files.js';
 
 const $ = (selector) => document.querySelector(selector);
@@ -253,7 +253,9 @@ async function showResult(message, run) {
   lastResult = { json: message.json, caseName: caseName(run.controlFile) };
   ui.results.hidden = false;
   ui.results.dataset.outcome = o.outcome;
-  ui.command.textContent = ['vcost_mx', ...(message.allFaults ? ['--all-faults'] : []), ...run.args]
+  // The worker lists every fault (--all-faults); a command line the tool
+  // does not accept reads no file, and is shown as the form gave it.
+  ui.command.textContent = ['vcost_mx', ...(o.outcome === 'usage' ? [] : ['--all-faults']), ...run.args]
     .map(shellWord)
     .join(' ');
 

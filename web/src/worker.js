@@ -3,9 +3,9 @@
 // the module's file system between runs.
 //
 // Messages in:  {type: 'files', files: [{name, bytes}]}
-//               {type: 'run', id, args, allFaults}
+//               {type: 'run', id, args}
 // Messages out: {type: 'ready'} | {type: 'failed', message}
-//               {type: 'result', id, text, json, allFaults, ms}
+//               {type: 'result', id, text, json, ms}
 
 import { runArgs, writeFiles } from './engine.js';
 
@@ -15,39 +15,13 @@ importScripts('vcost_web.js');
 let mod = null;
 const pending = [];
 
-// Whether the tool takes --all-faults: unknown until a run tells.
-let allFaultsSupported = null;
-
-function outcomeOf(json) {
-  try {
-    return JSON.parse(json).outcome;
-  } catch {
-    return null;
-  }
-}
-
+// Runs the tool with every fault listed (--all-faults), the form's
+// arguments after the option.
 function run({ id, args }) {
   const started = performance.now();
-  let result = null;
-  let usedAllFaults = false;
-  if (allFaultsSupported !== false) {
-    result = runArgs(mod, ['--all-faults', ...args]);
-    usedAllFaults = true;
-    if (outcomeOf(result.json) === 'usage') {
-      // Either the option is unknown to this build or the form is at fault:
-      // the run without it tells which.
-      const plain = runArgs(mod, args);
-      if (outcomeOf(plain.json) !== 'usage') allFaultsSupported = false;
-      result = plain;
-      usedAllFaults = false;
-    } else {
-      allFaultsSupported = true;
-    }
-  } else {
-    result = runArgs(mod, args);
-  }
+  const result = runArgs(mod, ['--all-faults', ...args]);
   const ms = performance.now() - started;
-  self.postMessage({ type: 'result', id, text: result.text, json: result.json, allFaults: usedAllFaults, ms });
+  self.postMessage({ type: 'result', id, text: result.text, json: result.json, ms });
 }
 
 function handle(message) {
