@@ -51,6 +51,11 @@ void write_planning_table(std::span<const PlanRow> rows, std::ostream& out) {
 }
 
 void write_text(const Outcome& o, std::ostream& out) {
+  write_text_without_planning(o, out);
+  if (o.kind == OutcomeKind::report && !o.options.planned_agents.empty()) write_planning_table(o.planning, out);
+}
+
+void write_text_without_planning(const Outcome& o, std::ostream& out) {
   out << "\n VCOST_MX version " << kVersion << ".\n\n";
   switch (o.kind) {
     case OutcomeKind::usage:
@@ -76,7 +81,6 @@ void write_text(const Outcome& o, std::ostream& out) {
       return;
     case OutcomeKind::report:
       write_report(o.report, out);
-      if (!o.options.planned_agents.empty()) write_planning_table(o.planning, out);
       return;
   }
 }

@@ -43,6 +43,9 @@ PageRun run_for_page(const std::vector<std::string>& args) {
   AppendBuffer text_buffer(run.text);
   std::ostream text(&text_buffer);
   write_text(outcome, text);
+  AppendBuffer without_planning_buffer(run.text_without_planning);
+  std::ostream without_planning(&without_planning_buffer);
+  write_text_without_planning(outcome, without_planning);
   AppendBuffer json_buffer(run.json);
   std::ostream json(&json_buffer);
   write_json(outcome, json);
@@ -70,6 +73,8 @@ int vcost_page_run(int argc, const char* const* argv) {
 
 const char* vcost_page_text() { return last_run().text.c_str(); }
 std::size_t vcost_page_text_size() { return last_run().text.size(); }
+const char* vcost_page_text_without_planning() { return last_run().text_without_planning.c_str(); }
+std::size_t vcost_page_text_without_planning_size() { return last_run().text_without_planning.size(); }
 const char* vcost_page_json() { return last_run().json.c_str(); }
 std::size_t vcost_page_json_size() { return last_run().json.size(); }
 }

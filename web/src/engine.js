@@ -54,8 +54,9 @@ export function writeFiles(mod, files, dirs = []) {
 
 // Runs the tool in the current folder with `args` (strings or byte arrays;
 // the program's name not among them). Returns what the command line would
-// print for them, and for them with --json: {textBytes, text, json} (text
-// decoded from UTF-8, a bad byte shown as U+FFFD).
+// print for them, and for them with --json: {textBytes, textWithoutPlanning,
+// json}: the text's bytes, the text without the planning table that may end
+// it, and the object (both decoded from UTF-8, a bad byte shown as U+FFFD).
 export function runArgs(mod, args) {
   const encoded = args.map((a) => asBytes(a));
   const pointers = [];
@@ -80,10 +81,12 @@ export function runArgs(mod, args) {
   // decoded from the module's memory directly.
   const textAt = mod._vcost_page_text();
   const textBytes = mod.HEAPU8.slice(textAt, textAt + mod._vcost_page_text_size());
-  const jsonAt = mod._vcost_page_json();
   const decoder = new TextDecoder('utf-8');
+  const shortAt = mod._vcost_page_text_without_planning();
+  const textWithoutPlanning = decoder.decode(mod.HEAPU8.subarray(shortAt, shortAt + mod._vcost_page_text_without_planning_size()));
+  const jsonAt = mod._vcost_page_json();
   const json = decoder.decode(mod.HEAPU8.subarray(jsonAt, jsonAt + mod._vcost_page_json_size()));
-  return { textBytes, text: decoder.decode(textBytes), json };
+  return { textBytes, textWithoutPlanning, json };
 }
 
 // writeFiles, then runArgs.

@@ -2,10 +2,12 @@
 // freezes while a large control file is read. It keeps the chosen files in
 // the module's file system between runs.
 //
-// Messages in:  {type: 'files', files: [{name, bytes}]}
-//               {type: 'run', id, args}
-// Messages out: {type: 'ready'} | {type: 'failed', message}
-//               {type: 'result', id, text, json, ms}
+// Requests (each answered by one message with its id, in the order asked):
+//   {type: 'files', id, files: [{name, bytes}]} -> value: null
+//   {type: 'run', id, args}                  -> value: {text, json, ms}
+// Answers: {type: 'answer', id, value} | {type: 'failed', id, message}
+// Once, unasked: {type: 'ready'}, or {type: 'failed', message} when the
+// module cannot be loaded.
 
 import { runArgs, writeFiles } from './engine.js';
 
@@ -15,25 +17,26 @@ importScripts('vcost_web.js');
 let mod = null;
 const pending = [];
 
-// Runs the tool with every fault listed (--all-faults), the form's
-// arguments after the option.
-function run({ id, args }) {
-  const started = performance.now();
-  const result = runArgs(mod, ['--all-faults', ...args]);
-  const ms = performance.now() - started;
-  self.postMessage({ type: 'result', id, text: result.text, json: result.json, ms });
+function answer(message) {
+  switch (message.type) {
+    case 'files':
+      writeFiles(mod, message.files);
+      return null;
+    case 'run': {
+      const started = performance.now();
+      const { textWithoutPlanning, json } = runArgs(mod, message.args);
+      return { text: textWithoutPlanning, json, ms: performance.now() - started };
+    }
+    default:
+      throw new Error(`Unknown request ${message.type}`);
+  }
 }
 
 function handle(message) {
-  if (message.type === 'files') {
-    writeFiles(mod, message.files);
-    self.postMessage({ type: 'files-written', id: message.id });
-  } else if (message.type === 'run') {
-    try {
-      run(message);
-    } catch (e) {
-      self.postMessage({ type: 'failed', id: message.id, message: String(e && e.message ? e.message : e) });
-    }
+  try {
+    self.postMessage({ type: 'answer', id: message.id, value: answer(message) });
+  } catch (e) {
+    self.postMessage({ type: 'failed', id: message.id, message: String(e && e.message ? e.message : e) });
   }
 }
 
