@@ -43,6 +43,12 @@ std::size_t vcost_page_text_size();
 const char* vcost_page_text_without_planning();
 std::size_t vcost_page_text_without_planning_size();
 
+// Reads `file_name` (a file's name as the page was given it, UTF-8, ending
+// in NUL): when it is a control file's name, cuts it in place to the case
+// name that stands for it on the command line and returns that name's length
+// in bytes; returns -1 for any other name.
+int vcost_page_case_name(char* file_name);
+
 // The JSON rendering of the last run, and its length in bytes.
 const char* vcost_page_json();
 std::size_t vcost_page_json_size();

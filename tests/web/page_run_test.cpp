@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/run.h"
@@ -68,6 +69,21 @@ TEST(PageRun, TextWithoutPlanningIsTheTextUpToItsPlanningTable) {
     ASSERT_TRUE(run.text.starts_with(run.text_without_planning)) << c.folder;
     EXPECT_TRUE(run.text.substr(run.text_without_planning.size()).starts_with("\n Planning table (")) << c.folder;
     EXPECT_EQ(run.text_without_planning.find("Planning table"), std::string::npos) << c.folder;
+  }
+}
+
+// The page's answer to which chosen files are control files, and what case
+// name each stands for: the name cut in place, its length in bytes returned.
+TEST(PageCaseName, CutsAControlFileNameToItsCaseName) {
+  const std::pair<std::string, int> cases[] = {
+      {"case.vrn", 4}, {"CASE.VRN", 4}, {"dir/a b.Vrn", 7}, {"Jos\xC3\xA9.vrn", 5}, {".vrn", 0},
+      {"obs.csv", -1}, {"case.vrn ", -1}, {"", -1},
+  };
+  for (const auto& [name, want] : cases) {
+    std::string buffer = name;
+    EXPECT_EQ(vcost_page_case_name(buffer.data()), want) << name;
+    EXPECT_STREQ(buffer.c_str(), want < 0 ? name.c_str() : name.substr(0, static_cast<std::size_t>(want)).c_str())
+        << name;
   }
 }
 

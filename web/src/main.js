@@ -72,6 +72,20 @@ async function addFiles(chosen) {
   if (chosen.length === 0) return;
   state.addFiles(chosen);
   showFiles();
+  // Which names are control files is the module's to say.
+  const names = state.namesToAsk(chosen.map((c) => c.name));
+  if (names.length > 0) {
+    const status = ui.status.textContent;
+    const loading = !worker.isReady;
+    if (loading) setStatus('Loading the estimator…');
+    try {
+      state.learnCaseNames(names, await worker.caseNames(names));
+    } catch (e) {
+      setStatus(e.message);
+      return;
+    }
+    if (loading) setStatus(status);
+  }
   const newest = chosen.map((c) => c.name).filter((name) => state.isControlFile(name)).pop();
   showControlChoices(newest);
   try {

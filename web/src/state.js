@@ -1,5 +1,6 @@
-// The page's state: the files chosen, which of them are control files, the
-// runs asked for, of which only the latest is shown, and the outcome on show.
+// The page's state: the files chosen, which of them are control files (as
+// the tool's module answers it), the runs asked for, of which only the latest
+// is shown, and the outcome on show.
 
 export class PageState {
   // The chosen files by name (relative to the working folder), in the order chosen.
@@ -7,6 +8,9 @@ export class PageState {
   // The outcome shown: {json, caseName}, the object as vcost_mx --json prints
   // it and the case name it was run for; null before the first.
   shown = null;
+  // The case name each name stands for on the command line, null for a name
+  // that is no control file's; names not yet asked about are absent.
+  #caseNames = new Map();
   #latestRun = 0;
   #runsWaiting = 0;
 
@@ -23,13 +27,22 @@ export class PageState {
     this.files.clear();
   }
 
-  isControlFile(name) {
-    return /\.vrn$/i.test(name);
+  // The names of `names` whose case names are not known yet.
+  namesToAsk(names) {
+    return names.filter((name) => !this.#caseNames.has(name));
   }
 
-  // The case name that stands for `controlFile` on the command line.
+  // Records the case names of `names` (each a string or null).
+  learnCaseNames(names, caseNames) {
+    names.forEach((name, i) => this.#caseNames.set(name, caseNames[i]));
+  }
+
+  isControlFile(name) {
+    return typeof this.#caseNames.get(name) === 'string';
+  }
+
   caseName(controlFile) {
-    return controlFile.replace(/\.vrn$/i, '');
+    return this.#caseNames.get(controlFile);
   }
 
   // The chosen control files, in the order chosen.

@@ -3,13 +3,14 @@
 // the module's file system between runs.
 //
 // Requests (each answered by one message with its id, in the order asked):
+//   {type: 'case-names', id, names}          -> value: [case name or null]
 //   {type: 'files', id, files: [{name, bytes}]} -> value: null
 //   {type: 'run', id, args}                  -> value: {text, json, ms}
 // Answers: {type: 'answer', id, value} | {type: 'failed', id, message}
 // Once, unasked: {type: 'ready'}, or {type: 'failed', message} when the
 // module cannot be loaded.
 
-import { runArgs, writeFiles } from './engine.js';
+import { caseNameOf, runArgs, writeFiles } from './engine.js';
 
 /* global importScripts, createVcost */
 importScripts('vcost_web.js');
@@ -19,6 +20,8 @@ const pending = [];
 
 function answer(message) {
   switch (message.type) {
+    case 'case-names':
+      return message.names.map((name) => caseNameOf(mod, name));
     case 'files':
       writeFiles(mod, message.files);
       return null;

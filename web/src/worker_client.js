@@ -35,6 +35,12 @@ export class WorkerClient {
     this.ready.catch(() => {});
   }
 
+  // The case name each of `names` stands for as a control file on the
+  // command line, or null for a name that is no control file's.
+  caseNames(names) {
+    return this.#request({ type: 'case-names', names });
+  }
+
   // Makes `files` ({name, bytes}) the files of the runs that follow. The
   // bytes' buffers are handed over to the worker.
   writeFiles(files) {

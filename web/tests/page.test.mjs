@@ -156,6 +156,9 @@ async function testExamples(page, downloads) {
     await removeFiles(page);
     await fill(page, { runtime, agents, rate, itn });
     await pickFiles(page, example.files.map((f) => path.join(examples, f)));
+    // The control file comes first among the example's files; no other is one.
+    checkSame(example.files[0], (await page.$$eval('#control option', (os) => os.map((o) => o.value))).join(', '),
+      `${example.name}: the control file alone is offered as one`);
     checkSame(expected, await reportText(page), `${example.name}: the report is the Linux build's, byte for byte`);
     checkSame(['vcost_mx', '--all-faults', casename, runtime, agents, rate, ...(itn ? [itn] : [])].join(' '),
       await page.$eval('#command', (c) => c.textContent), `${example.name}: the command line shown is the run's`);
