@@ -37,12 +37,13 @@
 #include "output/text_output.h"
 #include "text/numbers.h"
 #include "text/strings.h"
+#include "version.h"
 
 namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr std::string_view kBanner = "\n VCOST_MX version 18.7.\n\n";
+const std::string kBanner = "\n VCOST_MX version " + std::string(vcost::kVersion) + ".\n\n";
 using vcost::kUsageText;
 constexpr std::array<std::string_view, 6> kGates = {
     vcost::gate_msg::kRandomIncrements, vcost::gate_msg::kSimultaneousIncrements, vcost::gate_msg::kRsi,
@@ -429,7 +430,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(!json_text.empty() && json_text.back() == '\n', "object ends with a line feed");
     j = Json::parse(json_text, nullptr, false);
     check(!j.is_discarded() && j.is_object(), "object does not parse");
-    check(j["outcome"] == vcost::outcome_name(o.kind) && j["version"] == "18.7" &&
+    check(j["outcome"] == vcost::outcome_name(o.kind) && j["version"] == std::string(vcost::kVersion) &&
               j["schema_version"] == (o.options.all_faults && o.kind != vcost::OutcomeKind::usage
                                           ? vcost::kJsonSchemaVersionAllFaults
                                           : vcost::kJsonSchemaVersion),

@@ -13,7 +13,10 @@ For each case folder of tests/cases (args, files, expected text):
 A case whose expected output is itself an object is validated as it stands.
 A few command lines of no case (options at fault, --help) are checked too.
 
-Usage: json_check.py <vcost_mx binary> <cases folder> <schema file>
+Every object names the version given, CMake's project version, and every
+text starts with its banner.
+
+Usage: json_check.py <vcost_mx binary> <cases folder> <schema file> <version>
 """
 import json
 import math
@@ -23,9 +26,10 @@ import sys
 
 import jsonschema
 
-BANNER = b"\n VCOST_MX version 18.7.\n\n"
 STARS = b" " + b"*" * 78
 PLANNED = [1, 2, 139, 140, 141]
+VERSION = None  # the project's version, and the banner that shows it: set by main
+BANNER = None
 
 SPECIFICATIONS = [
     ("   VORN mode of operation", "vorn_mode"),
@@ -80,6 +84,8 @@ def run_json(binary, workdir, args, validator, where):
         return None
     for err in validator.iter_errors(obj):
         fail(where, f"schema: {err.message} at {list(err.absolute_path)}")
+    if obj["version"] != VERSION:
+        fail(where, f"version {obj['version']!r}, the project's is {VERSION!r}")
     return obj
 
 
@@ -271,7 +277,9 @@ def check_all_faults(binary, workdir, args, obj, expected, validator, where):
 
 
 def main():
-    binary, cases, schema_path = sys.argv[1:4]
+    global VERSION, BANNER
+    binary, cases, schema_path, VERSION = sys.argv[1:5]
+    BANNER = f"\n VCOST_MX version {VERSION}.\n\n".encode()
     with open(schema_path) as f:
         schema = json.load(f)
     jsonschema.Draft202012Validator.check_schema(schema)

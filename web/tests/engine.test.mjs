@@ -1,6 +1,6 @@
-// The module's answer to which names are control files', which the page
-// takes instead of a rule of its own: a name ending in ".vrn" in any letter
-// case is, and stands on the command line for its name without the extension.
+// The module's answer to which names are control files', the one the page
+// goes by: a name ending in ".vrn" in any letter case is, and stands on the
+// command line for its name without the extension.
 //
 //   node web/tests/engine.test.mjs <site folder>
 

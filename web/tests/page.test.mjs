@@ -10,7 +10,9 @@
 //  - the planning curve draws, with the cheapest, the fastest and the fewest
 //    agents within 10 % of the fastest marked where the rows say;
 //  - a file that cannot be costed shows the message; a bad field is marked;
-//  - a second file picked after the first replaces its results.
+//  - a second file picked after the first replaces its results;
+//  - the page shows the version the tool prints, and offers each example's
+//    control file alone as one.
 //
 // A screenshot of each state goes to the screenshot folder.
 //
@@ -345,6 +347,10 @@ try {
   });
   await page.goto(url);
   await page.screenshot({ path: path.join(shotDir, 'start.png'), fullPage: true });
+  const { version } = JSON.parse(native(['--json', '--help'], repo));
+  checkSame(version, await page.$eval('header .version', (e) => e.textContent), 'the heading shows the tool\'s version');
+  checkSame(`vcost_mx ${version}, compiled to WebAssembly. Works offline once loaded.`,
+    await page.$eval('footer', (e) => e.textContent), 'the footer shows the tool\'s version');
 
   await testExamples(page, downloads);
   await testChart(page);
