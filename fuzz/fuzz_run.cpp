@@ -38,12 +38,13 @@
 #include "output/text_output.h"
 #include "text/numbers.h"
 #include "text/strings.h"
+#include "version.h"
 
 namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr std::string_view kBanner = "\n VCOST_MX version 18.7.\n\n";
+const std::string kBanner = "\n VCOST_MX version " + std::string(vcost::kVersion) + ".\n\n";
 using vcost::kUsageText;
 constexpr std::array<std::string_view, 6> kGates = {
     vcost::gate_msg::kRandomIncrements, vcost::gate_msg::kSimultaneousIncrements, vcost::gate_msg::kRsi,
@@ -200,6 +201,17 @@ void check_planning(const std::vector<std::string_view>& l, std::size_t i, const
       check(field(82, 14) == as_text(r["idle_agents_jacobian_after_switch"]), "planning idle after");
       on = {r[words[0].first].get<bool>(), r[words[1].first].get<bool>(), r[words[2].first].get<bool>()};
       check(tail == marks_text(*on), "planning marks differ from the object");
+      // The object's printed figures are the table's cells.
+      const std::array<const char*, 7> printed = {
+          "agents_text", "cost_without_starter_text", "cost_with_starter_text", "elapsed_minutes_without_starter_text",
+          "elapsed_minutes_with_starter_text", "idle_agents_jacobian_before_switch_text",
+          "idle_agents_jacobian_after_switch_text"};
+      for (std::size_t c = 0; c < printed.size(); ++c) {
+        check(r[printed[c]].get<std::string>() == field(c == 0 ? 0 : 12 + 14 * (c - 1), c == 0 ? 12 : 14),
+              "planning printed figure differs from the table");
+      }
+      check(r["marks_text"].get<std::string>() == tail.substr(std::min<std::size_t>(2, tail.size())),
+            "planning printed marks differ from the table");
     } else {
       for (int mask = 0; mask < 8 && !on; ++mask) {
         const std::array<bool, 3> some = {(mask & 1) != 0, (mask & 2) != 0, (mask & 4) != 0};
@@ -429,7 +441,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(!json_text.empty() && json_text.back() == '\n', "object ends with a line feed");
     j = Json::parse(json_text, nullptr, false);
     check(!j.is_discarded() && j.is_object(), "object does not parse");
-    check(j["outcome"] == vcost::outcome_name(o.kind) && j["version"] == "18.7" &&
+    check(j["outcome"] == vcost::outcome_name(o.kind) && j["version"] == std::string(vcost::kVersion) &&
               j["schema_version"] == (o.options.all_faults && o.kind != vcost::OutcomeKind::usage
                                           ? vcost::kJsonSchemaVersionAllFaults
                                           : vcost::kJsonSchemaVersion),

@@ -6,7 +6,8 @@
 #    every number as the other builds do;
 #  - every end-to-end case of tests/cases through the WebAssembly module in
 #    Node.js: the text byte for byte as expected, the JSON as the Linux
-#    build prints it;
+#    build prints it; and the module's answer to which names are control
+#    files';
 #  - the page in headless Chromium (Debian's), driven by Playwright, served
 #    by python3 -m http.server; screenshots of each state land in
 #    build-web/screenshots/.
@@ -29,4 +30,5 @@ em++ -std=c++20 -O2 -fwasm-exceptions -Isrc/platform/web -Isrc -isystem build-we
 node --no-experimental-fetch build-web/numbers_test.js --gtest_brief=1
 
 node web/tests/cases.mjs build-web/site tests/cases build-native-web/vcost_mx
+node web/tests/engine.test.mjs build-web/site
 node web/tests/page.test.mjs build-web/site build-native-web/vcost_mx . build-web/screenshots

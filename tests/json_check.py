@@ -8,11 +8,15 @@ For each case folder of tests/cases (args, files, expected text):
   - for a report, the planning table of --agents 1,2,139,140,141 validates,
     agrees row for row with single runs at those agent counts, and gives the
     same elapsed times at a rate of zero; the elapsed times are the costs
-    divided by (agents + 1) x rate.
+    divided by (agents + 1) x rate; each row's printed figures and marks are
+    the cells of the text table of the same command line.
 A case whose expected output is itself an object is validated as it stands.
 A few command lines of no case (options at fault, --help) are checked too.
 
-Usage: json_check.py <vcost_mx binary> <cases folder> <schema file>
+Every object names the version given, CMake's project version, and every
+text starts with its banner.
+
+Usage: json_check.py <vcost_mx binary> <cases folder> <schema file> <version>
 """
 import json
 import math
@@ -22,9 +26,10 @@ import sys
 
 import jsonschema
 
-BANNER = b"\n VCOST_MX version 18.7.\n\n"
 STARS = b" " + b"*" * 78
 PLANNED = [1, 2, 139, 140, 141]
+VERSION = None  # the project's version, and the banner that shows it: set by main
+BANNER = None
 
 SPECIFICATIONS = [
     ("   VORN mode of operation", "vorn_mode"),
@@ -79,6 +84,8 @@ def run_json(binary, workdir, args, validator, where):
         return None
     for err in validator.iter_errors(obj):
         fail(where, f"schema: {err.message} at {list(err.absolute_path)}")
+    if obj["version"] != VERSION:
+        fail(where, f"version {obj['version']!r}, the project's is {VERSION!r}")
     return obj
 
 
@@ -143,12 +150,54 @@ def check_against_text(where, obj, expected):
         fail(where, "the file is not in the message")
 
 
+# The planning table's columns: where each stands in a row of the text, and
+# the row's field in the object that holds it as printed.
+TABLE_COLUMNS = [((0, 12), "agents")] + [
+    ((12 + 14 * k, 26 + 14 * k), key)
+    for k, key in enumerate(["cost_without_starter", "cost_with_starter", "elapsed_minutes_without_starter",
+                             "elapsed_minutes_with_starter", "idle_agents_jacobian_before_switch",
+                             "idle_agents_jacobian_after_switch"])
+]
+MONEY_COLUMNS = {"cost_without_starter", "cost_with_starter", "elapsed_minutes_without_starter",
+                 "elapsed_minutes_with_starter"}
+MARKS = [("cheapest", "cheapest"), ("fastest", "fastest"),
+         ("fewest_agents_within_10_percent_of_fastest", "fewest agents within 10% of fastest")]
+
+
+def check_printed_rows(where, rows, text):
+    """The rows' printed figures and marks are the text table's, and stand for their numbers."""
+    lines = text.decode("utf-8", "replace").split("\n")
+    # The rows follow the five lines of the heading.
+    at = lines.index(" Planning table (costs; elapsed times in minutes; idle agents while filling") + 5
+    table = lines[at:at + len(rows)]
+    if len(table) != len(rows):
+        fail(where, "the text table has fewer rows than the object")
+        return
+    for row, line in zip(rows, table):
+        n = row["agents"]
+        for (start, end), key in TABLE_COLUMNS:
+            printed = row[key + "_text"]
+            if printed != line[start:end].strip():
+                fail(where, f"row {n}: {key}_text {printed!r} against the table's {line[start:end].strip()!r}")
+            value = row[key]
+            if key in MONEY_COLUMNS:
+                if printed != "*" * 12 and abs(value - float(printed)) > 0.005 + 1e-9 * abs(value):
+                    fail(where, f"row {n}: {key} {value} against {printed}")
+            elif printed != figure_text(value):
+                fail(where, f"row {n}: {key} {value!r} against {printed!r}")
+        if line[96:] != ("  " + row["marks_text"] if row["marks_text"] else ""):
+            fail(where, f"row {n}: marks_text {row['marks_text']!r} against the table's {line[96:]!r}")
+        if row["marks_text"] != ", ".join(words for key, words in MARKS if row[key]):
+            fail(where, f"row {n}: marks_text {row['marks_text']!r} against its marks")
+
+
 def check_planning(binary, workdir, args, validator, where):
-    """Rows of --agents against single runs; elapsed times against costs and rate 0."""
+    """Rows of --agents against single runs and the text table; elapsed times
+    against costs and rate 0."""
     if len(args) < 4:
         return
-    planned = run_json(binary, workdir, ["--json", "--agents", ",".join(map(str, PLANNED))] + args, validator,
-                       where + " --agents")
+    planned_args = ["--agents", ",".join(map(str, PLANNED))] + args
+    planned = run_json(binary, workdir, ["--json"] + planned_args, validator, where + " --agents")
     if planned is None or planned["outcome"] != "report":
         fail(where, "no report with --agents")
         return
@@ -156,6 +205,7 @@ def check_planning(binary, workdir, args, validator, where):
     if [r["agents"] for r in rows] != PLANNED:
         fail(where, "planning rows are not the counts asked for")
         return
+    check_printed_rows(where, rows, run(binary, workdir, planned_args))
     rate = float(planned["inputs"]["rate"])
     free = list(args)
     free[3] = "0"
@@ -227,7 +277,9 @@ def check_all_faults(binary, workdir, args, obj, expected, validator, where):
 
 
 def main():
-    binary, cases, schema_path = sys.argv[1:4]
+    global VERSION, BANNER
+    binary, cases, schema_path, VERSION = sys.argv[1:5]
+    BANNER = f"\n VCOST_MX version {VERSION}.\n\n".encode()
     with open(schema_path) as f:
         schema = json.load(f)
     jsonschema.Draft202012Validator.check_schema(schema)

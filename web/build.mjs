@@ -1,6 +1,7 @@
 // Builds the static site: the page's script and its worker bundled with
-// esbuild (uPlot included), the styles, index.html, and the WebAssembly
-// module with its loader from the web build folder.
+// esbuild (uPlot included), the styles, and from the web build folder
+// index.html (with the version filled in by CMake) and the WebAssembly module
+// with its loader.
 //
 //   node web/build.mjs <web build folder> <site folder>
 
@@ -27,6 +28,5 @@ const css = [
   readFileSync(path.join(here, 'style.css'), 'utf8'),
 ].join('\n');
 writeFileSync(path.join(siteDir, 'app.css'), css);
-copyFileSync(path.join(here, 'index.html'), path.join(siteDir, 'index.html'));
-for (const name of ['vcost_web.js', 'vcost_web.wasm']) copyFileSync(path.join(buildDir, name), path.join(siteDir, name));
+for (const name of ['index.html', 'vcost_web.js', 'vcost_web.wasm']) copyFileSync(path.join(buildDir, name), path.join(siteDir, name));
 console.log(`site written to ${siteDir}`);

@@ -1,6 +1,28 @@
 #include "cost/planning.h"
 
+#include <utility>
+
+#include "text/numbers.h"
+
 namespace vcost {
+
+PlanRowText plan_row_text(const PlanRow& row) {
+  PlanRowText t;
+  t.agents = format_int(row.agents);
+  t.cost_without = format_money(row.cost_without);
+  t.cost_with = format_money(row.cost_with);
+  t.elapsed_without = format_money(row.elapsed_without);
+  t.elapsed_with = format_money(row.elapsed_with);
+  t.idle_before = format_int(row.idle.before);
+  t.idle_after = row.idle.after ? format_int(*row.idle.after) : std::string("na");
+  for (const auto& [marked, word] : {std::pair{row.cheapest, "cheapest"}, std::pair{row.fastest, "fastest"},
+                                     std::pair{row.near_fastest, "fewest agents within 10% of fastest"}}) {
+    if (!marked) continue;
+    if (!t.marks.empty()) t.marks.append(", ");
+    t.marks.append(word);
+  }
+  return t;
+}
 
 std::vector<PlanRow> plan_agents(const CostBasis& b, double runtime, double rate, std::span<const int> counts) {
   std::vector<PlanRow> rows;

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "cost/cost_model.h"
@@ -28,6 +29,25 @@ struct PlanRow {
   bool fastest = false;          // shortest elapsed time without an mx starter file
   bool near_fastest = false;     // the fewest agents within 10 % of the fastest time
 };
+
+// A row's figures as the planning table prints them, without the padding of
+// its columns: the agents and idle agents as whole numbers, "na" for the idle
+// agents after the switch where the run counts do not change with it, the
+// costs and elapsed times in the money format, and the row's marks as words
+// ("cheapest", "fastest", "fewest agents within 10% of fastest", joined by
+// ", "; empty for an unmarked row).
+struct PlanRowText {
+  std::string agents;
+  std::string cost_without;
+  std::string cost_with;
+  std::string elapsed_without;
+  std::string elapsed_with;
+  std::string idle_before;
+  std::string idle_after;
+  std::string marks;
+  friend bool operator==(const PlanRowText&, const PlanRowText&) = default;
+};
+PlanRowText plan_row_text(const PlanRow& row);
 
 // One row per count of `counts` (increasing, each once), at `runtime` and
 // `rate`. Ties go to the fewer agents. Work per row does not grow with the

@@ -1,7 +1,10 @@
 #include "output/json_output.h"
 
-#include <nlohmann/json.hpp>
+#include <array>
+#include <string_view>
+#include <utility>
 
+#include <nlohmann/json.hpp>
 
 namespace vcost {
 
@@ -81,44 +84,65 @@ Json report_json(const Report& r) {
   return rep;
 }
 
-// One row of the planning table, its members in the order the object shows.
-void fill_plan_row(Json& r, const PlanRow& row) {
-  r["agents"] = row.agents;
-  r["cost_without_starter"] = row.cost_without;
-  r["cost_with_starter"] = row.cost_with;
-  r["elapsed_minutes_without_starter"] = row.elapsed_without;
-  r["elapsed_minutes_with_starter"] = row.elapsed_with;
-  r["stop_limited"] = row.elapsed_limited;
-  r["idle_agents_jacobian_before_switch"] = row.idle.before;
-  r["idle_agents_jacobian_after_switch"] = or_null(row.idle.after);
-  r["cheapest"] = row.cheapest;
-  r["fastest"] = row.fastest;
-  r["fewest_agents_within_10_percent_of_fastest"] = row.near_fastest;
-}
-
 std::string dump(const Json& j) { return j.dump(2, ' ', false, Json::error_handler_t::replace); }
 
-// A sweep may hold a hundred thousand rows: they are written one by one, as
-// the array of the whole object would be indented, from one row object
-// refilled in place, rather than built into the object first.
+// The members of a planning row, in the order the object shows them: each
+// figure as a number, then as the table prints it.
+constexpr std::size_t kPlanRowMembers = 19;
+std::array<std::pair<std::string_view, Json>, kPlanRowMembers> plan_row_members(const PlanRow& row) {
+  PlanRowText t = plan_row_text(row);
+  return {{
+      {"agents", row.agents},
+      {"agents_text", std::move(t.agents)},
+      {"cost_without_starter", row.cost_without},
+      {"cost_without_starter_text", std::move(t.cost_without)},
+      {"cost_with_starter", row.cost_with},
+      {"cost_with_starter_text", std::move(t.cost_with)},
+      {"elapsed_minutes_without_starter", row.elapsed_without},
+      {"elapsed_minutes_without_starter_text", std::move(t.elapsed_without)},
+      {"elapsed_minutes_with_starter", row.elapsed_with},
+      {"elapsed_minutes_with_starter_text", std::move(t.elapsed_with)},
+      {"stop_limited", row.elapsed_limited},
+      {"idle_agents_jacobian_before_switch", row.idle.before},
+      {"idle_agents_jacobian_before_switch_text", std::move(t.idle_before)},
+      {"idle_agents_jacobian_after_switch", or_null(row.idle.after)},
+      {"idle_agents_jacobian_after_switch_text", std::move(t.idle_after)},
+      {"cheapest", row.cheapest},
+      {"fastest", row.fastest},
+      {"fewest_agents_within_10_percent_of_fastest", row.near_fastest},
+      {"marks_text", std::move(t.marks)},
+  }};
+}
+
+// A sweep may hold a hundred thousand rows: they are written member by
+// member, indented as the array of the whole object would be (a row at four
+// blanks, its members at six), in blocks, rather than built into the object
+// first.
 void write_plan_rows(const std::vector<PlanRow>& rows, std::ostream& out) {
-  Json r = Json::object();
-  std::string indented;
-  out << "[\n";
+  constexpr std::size_t kBlock = 1 << 16;
+  std::string block;
+  block.reserve(kBlock + 2048);
+  block.append("[\n");
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    fill_plan_row(r, rows[i]);
-    const std::string text = dump(r);
-    indented.assign("    ");
-    for (std::size_t from = 0;;) {
-      const std::size_t nl = text.find('\n', from);
-      indented.append(text, from, nl == std::string::npos ? std::string::npos : nl + 1 - from);
-      if (nl == std::string::npos) break;
-      indented.append("    ");
-      from = nl + 1;
+    block.append("    {\n");
+    const auto members = plan_row_members(rows[i]);
+    for (std::size_t m = 0; m < members.size(); ++m) {
+      const auto& [key, value] = members[m];
+      block.append("      \"").append(key).append("\": ");
+      // The printed figures and marks are digits, points, minus signs,
+      // asterisks and plain words: nothing in them needs escaping.
+      if (value.is_string()) block.append("\"").append(value.get_ref<const std::string&>()).append("\"");
+      else block.append(dump(value));
+      block.append(m + 1 < members.size() ? ",\n" : "\n");
     }
-    out << indented << (i + 1 < rows.size() ? ",\n" : "\n");
+    block.append(i + 1 < rows.size() ? "    },\n" : "    }\n");
+    if (block.size() >= kBlock) {
+      out << block;
+      block.clear();
+    }
   }
-  out << "  ]";
+  block.append("  ]");
+  out << block;
 }
 
 }  // namespace

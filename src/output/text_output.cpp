@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "output/messages.h"
-#include "text/numbers.h"
 
 namespace vcost {
 
@@ -33,20 +32,15 @@ void write_planning_table(std::span<const PlanRow> rows, std::ostream& out) {
   std::string block;
   block.reserve(kBlock + 256);
   for (const PlanRow& row : rows) {
-    put_right(block, format_int(row.agents), kAgentsWidth);
-    put_right(block, format_money(row.cost_without), kFigureWidth);
-    put_right(block, format_money(row.cost_with), kFigureWidth);
-    put_right(block, format_money(row.elapsed_without), kFigureWidth);
-    put_right(block, format_money(row.elapsed_with), kFigureWidth);
-    put_right(block, format_int(row.idle.before), kFigureWidth);
-    put_right(block, row.idle.after ? format_int(*row.idle.after) : std::string("na"), kFigureWidth);
-    std::string_view sep = "  ";
-    for (const auto& [marked, word] : {std::pair{row.cheapest, "cheapest"}, std::pair{row.fastest, "fastest"},
-                                       std::pair{row.near_fastest, "fewest agents within 10% of fastest"}}) {
-      if (!marked) continue;
-      block.append(sep).append(word);
-      sep = ", ";
-    }
+    const PlanRowText t = plan_row_text(row);
+    put_right(block, t.agents, kAgentsWidth);
+    put_right(block, t.cost_without, kFigureWidth);
+    put_right(block, t.cost_with, kFigureWidth);
+    put_right(block, t.elapsed_without, kFigureWidth);
+    put_right(block, t.elapsed_with, kFigureWidth);
+    put_right(block, t.idle_before, kFigureWidth);
+    put_right(block, t.idle_after, kFigureWidth);
+    if (!t.marks.empty()) block.append("  ").append(t.marks);
     block.push_back('\n');
     if (block.size() >= kBlock) {
       out << block;
@@ -57,6 +51,11 @@ void write_planning_table(std::span<const PlanRow> rows, std::ostream& out) {
 }
 
 void write_text(const Outcome& o, std::ostream& out) {
+  write_text_without_planning(o, out);
+  if (o.kind == OutcomeKind::report && !o.options.planned_agents.empty()) write_planning_table(o.planning, out);
+}
+
+void write_text_without_planning(const Outcome& o, std::ostream& out) {
   out << "\n VCOST_MX version " << kVersion << ".\n\n";
   switch (o.kind) {
     case OutcomeKind::usage:
@@ -82,7 +81,6 @@ void write_text(const Outcome& o, std::ostream& out) {
       return;
     case OutcomeKind::report:
       write_report(o.report, out);
-      if (!o.options.planned_agents.empty()) write_planning_table(o.planning, out);
       return;
   }
 }

@@ -12,7 +12,11 @@ namespace vcost {
 // The planning table, printed after the report.
 void write_planning_table(std::span<const PlanRow> rows, std::ostream& out);
 
-// The banner, then the usage text, the message, the error block or the report.
+// The banner, then the usage text, the message, the error block or the
+// report, and after a report the planning table when one was asked for.
 void write_text(const Outcome& o, std::ostream& out);
+
+// What write_text prints, without the planning table that may end it.
+void write_text_without_planning(const Outcome& o, std::ostream& out);
 
 }  // namespace vcost

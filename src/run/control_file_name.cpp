@@ -15,6 +15,11 @@ bool has_control_file_extension(std::string_view name) {
   return name.size() >= kExtension.size() && equal_ignoring_case(name.substr(name.size() - kExtension.size()), kExtension);
 }
 
+std::optional<std::string_view> case_name_of_control_file(std::string_view file_name) {
+  if (!has_control_file_extension(file_name)) return std::nullopt;
+  return file_name.substr(0, file_name.size() - kExtension.size());
+}
+
 std::string control_file_name(std::string casename) {
   const std::size_t n = trimmed_length(casename);
   if (has_control_file_extension(std::string_view(casename).substr(0, n))) casename.resize(n - kExtension.size());

@@ -2,6 +2,7 @@
 // the command line stands for.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -9,6 +10,11 @@ namespace vcost {
 
 // True when `name` ends in ".vrn", in any letter case.
 bool has_control_file_extension(std::string_view name);
+
+// The case name that stands for the control file `file_name` on a command
+// line: the name without its ".vrn" (any letter case); nullopt when it does
+// not end in one.
+std::optional<std::string_view> case_name_of_control_file(std::string_view file_name);
 
 // The control-file name of a case name: a typed ".vrn" (any case, before any
 // trailing blanks) stripped once, then ".vrn" appended within 200 characters.

@@ -1,11 +1,14 @@
 #include "web/page_run.h"
 
+#include <optional>
 #include <ostream>
 #include <streambuf>
+#include <string_view>
 
 #include "output/json_output.h"
-#include "run/outcome.h"
 #include "output/text_output.h"
+#include "run/control_file_name.h"
+#include "run/outcome.h"
 
 namespace vcost::web {
 
@@ -43,6 +46,9 @@ PageRun run_for_page(const std::vector<std::string>& args) {
   AppendBuffer text_buffer(run.text);
   std::ostream text(&text_buffer);
   write_text(outcome, text);
+  AppendBuffer without_planning_buffer(run.text_without_planning);
+  std::ostream without_planning(&without_planning_buffer);
+  write_text_without_planning(outcome, without_planning);
   AppendBuffer json_buffer(run.json);
   std::ostream json(&json_buffer);
   write_json(outcome, json);
@@ -70,6 +76,15 @@ int vcost_page_run(int argc, const char* const* argv) {
 
 const char* vcost_page_text() { return last_run().text.c_str(); }
 std::size_t vcost_page_text_size() { return last_run().text.size(); }
+const char* vcost_page_text_without_planning() { return last_run().text_without_planning.c_str(); }
+std::size_t vcost_page_text_without_planning_size() { return last_run().text_without_planning.size(); }
+int vcost_page_case_name(char* file_name) {
+  const std::optional<std::string_view> case_name = vcost::case_name_of_control_file(file_name);
+  if (!case_name) return -1;
+  file_name[case_name->size()] = '\0';
+  return static_cast<int>(case_name->size());
+}
+
 const char* vcost_page_json() { return last_run().json.c_str(); }
 std::size_t vcost_page_json_size() { return last_run().json.size(); }
 }

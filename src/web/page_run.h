@@ -1,11 +1,12 @@
 // The web page's entry into the run: the page's form becomes a command line,
-// and the one outcome of that command line is rendered by both printers, so
-// that the page shows the text the command line prints and draws from the
-// JSON object of the same run, the control file read once.
+// the control file is read once, and the one outcome is rendered by both
+// printers. The page renders from the JSON object; it shows the text the
+// command line prints as it is, without the planning table, which it draws
+// and tabulates from the object's rows.
 //
 // The functions of the C interface below are what the page's worker calls in
-// the WebAssembly build (scripts/build_web.sh exports them by name, so no
-// Emscripten header is needed here); in other builds they are unused.
+// the WebAssembly build (CMakeLists.txt exports them by name, so no
+// Emscripten header is needed here).
 #pragma once
 
 #include <cstddef>
@@ -15,8 +16,9 @@
 namespace vcost::web {
 
 struct PageRun {
-  std::string text;  // what vcost_mx prints for the command line
-  std::string json;  // what vcost_mx --json prints for the same command line
+  std::string text;                   // what vcost_mx prints for the command line
+  std::string text_without_planning;  // the same without the planning table that may end it
+  std::string json;                   // what vcost_mx --json prints for the same command line
 };
 
 // Runs the tool on `args` (the arguments after the program's name; --json
@@ -35,6 +37,17 @@ int vcost_page_run(int argc, const char* const* argv);
 // The text rendering of the last run, and its length in bytes.
 const char* vcost_page_text();
 std::size_t vcost_page_text_size();
+
+// The text rendering of the last run without its planning table, and its
+// length in bytes.
+const char* vcost_page_text_without_planning();
+std::size_t vcost_page_text_without_planning_size();
+
+// Reads `file_name` (a file's name as the page was given it, UTF-8, ending
+// in NUL): when it is a control file's name, cuts it in place to the case
+// name that stands for it on the command line and returns that name's length
+// in bytes; returns -1 for any other name.
+int vcost_page_case_name(char* file_name);
 
 // The JSON rendering of the last run, and its length in bytes.
 const char* vcost_page_json();

@@ -171,6 +171,32 @@ TEST(PlanAgents, RowsAreTheReportsOfSingleRuns) {
   EXPECT_FALSE(rows.back().elapsed_limited);
 }
 
+struct RowTextCase {
+  const char* name;
+  PlanRow row;
+  PlanRowText want;
+};
+
+TEST(PlanRowText, FiguresAndMarksAsTheTablePrintsThem) {
+  const RowTextCase cases[] = {
+      {"unmarked",
+       {.agents = 12, .cost_without = 9035.0, .cost_with = 0.125, .elapsed_without = 1390.0, .elapsed_with = 60.004,
+        .idle = {0, 3}},
+       {"12", "9035.00", "0.13", "1390.00", "60.00", "0", "3", ""}},
+      {"no idle figure after the switch", {.agents = 1, .idle = {2, std::nullopt}},
+       {"1", "0.00", "0.00", "0.00", "0.00", "2", "na", ""}},
+      {"a cost too wide for the table", {.agents = 3, .cost_without = 1e12, .idle = {0, 0}},
+       {"3", "************", "0.00", "0.00", "0.00", "0", "0", ""}},
+      {"cheapest", {.agents = 4, .idle = {0, 0}, .cheapest = true},
+       {"4", "0.00", "0.00", "0.00", "0.00", "0", "0", "cheapest"}},
+      {"fastest and nearly fastest", {.agents = 30, .idle = {0, 0}, .fastest = true, .near_fastest = true},
+       {"30", "0.00", "0.00", "0.00", "0.00", "0", "0", "fastest, fewest agents within 10% of fastest"}},
+      {"every mark", {.agents = 5, .idle = {0, 0}, .cheapest = true, .fastest = true, .near_fastest = true},
+       {"5", "0.00", "0.00", "0.00", "0.00", "0", "0", "cheapest, fastest, fewest agents within 10% of fastest"}},
+  };
+  for (const RowTextCase& c : cases) EXPECT_EQ(plan_row_text(c.row), c.want) << c.name;
+}
+
 TEST(PlanAgents, NoCountsNoRows) {
   VornData d = store_for({{1, 3, 0}}, {});
   EXPECT_TRUE(plan_agents(cost_basis(d, -9999), 10.0, 1.0, {}).empty());

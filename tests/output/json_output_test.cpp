@@ -162,6 +162,30 @@ TEST(JsonOutcome, ReportWithPlanningRows) {
   EXPECT_EQ(four["elapsed_minutes_with_starter"], 50.0);
 }
 
+// Each figure of a row also as the table prints it, beside its number; the
+// marks as the words the table prints after the figures.
+TEST(JsonOutcome, PlanningRowsCarryTheirPrintedFigures) {
+  const Json rows =
+      run_in("cases/control_soft_stop_and_quoted_schedule", {"--agents", "1,4", "case", "10", "4", "0.5"})
+          .object["planning"];
+  const auto printed = [](const Json& row) {
+    Json texts = Json::object();
+    for (const auto& [key, value] : row.items()) {
+      if (key.ends_with("_text")) texts[key] = value;
+    }
+    return texts;
+  };
+  EXPECT_EQ(printed(rows[0]), Json::parse(R"({"agents_text": "1", "cost_without_starter_text": "50.00",
+      "cost_with_starter_text": "50.00", "elapsed_minutes_without_starter_text": "50.00",
+      "elapsed_minutes_with_starter_text": "50.00", "idle_agents_jacobian_before_switch_text": "0",
+      "idle_agents_jacobian_after_switch_text": "0",
+      "marks_text": "cheapest, fastest, fewest agents within 10% of fastest"})"));
+  EXPECT_EQ(printed(rows[1]), Json::parse(R"({"agents_text": "4", "cost_without_starter_text": "125.00",
+      "cost_with_starter_text": "125.00", "elapsed_minutes_without_starter_text": "50.00",
+      "elapsed_minutes_with_starter_text": "50.00", "idle_agents_jacobian_before_switch_text": "1",
+      "idle_agents_jacobian_after_switch_text": "2", "marks_text": ""})"));
+}
+
 TEST(JsonOutcome, WithoutAgentsOptionPlanningIsNull) {
   const Json j = run_in("cases/control_soft_stop_and_quoted_schedule", {"case", "10", "4", "0.5"}).object;
   EXPECT_TRUE(j["planning"].is_null());

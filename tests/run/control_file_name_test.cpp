@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace vcost {
 namespace {
@@ -14,6 +17,15 @@ TEST(ControlFileExtension, AnyLetterCaseAtTheVeryEnd) {
   for (const char* name : {"case.vrnx", "vrn", "case.vr", "case.vrn ", "case_vrn", ""}) {
     EXPECT_FALSE(has_control_file_extension(name)) << name;
   }
+}
+
+TEST(ControlFileCaseName, TheNameWithoutItsExtension) {
+  const std::pair<const char*, std::optional<std::string_view>> cases[] = {
+      {"case.vrn", "case"},   {"CASE.VRN", "CASE"},         {"a b.vRN", "a b"},      {"dir/case.vrn", "dir/case"},
+      {".vrn", ""},           {"case.vrn.vrn", "case.vrn"}, {"obs.csv", std::nullopt}, {"case.vrn ", std::nullopt},
+      {"vrn", std::nullopt}, {"", std::nullopt},
+  };
+  for (const auto& [name, want] : cases) EXPECT_EQ(case_name_of_control_file(name), want) << name;
 }
 
 TEST(ControlFileName, TypedExtensionReplacedOnce) {

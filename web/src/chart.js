@@ -14,7 +14,7 @@ const COLORS = {
 };
 
 // The marks of the rows: [{key, label, row}], cheapest first.
-export function planningMarks(rows) {
+function planningMarks(rows) {
   const marks = [];
   const find = (key) => rows.find((r) => r[key]);
   const cheapest = find('cheapest');

@@ -1,7 +1,8 @@
 // The run inside the WebAssembly module: files written into the module's
 // in-memory file system in a fresh working folder, the command line handed to
 // the tool's page entry point, and both renderings of its one outcome read
-// back. Used by the page's worker and by the tests that run in Node.js.
+// back; and the tool's own answer to which names are control files'. Used by
+// the page's worker and by the tests that run in Node.js.
 
 const encoder = new TextEncoder();
 
@@ -52,10 +53,33 @@ export function writeFiles(mod, files, dirs = []) {
   }
 }
 
+// Copies `bytes` into the module's memory, NUL-terminated, for the length of
+// `use(pointer)`, and returns what it returns.
+function withBytesInModule(mod, bytes, use) {
+  const p = mod._malloc(bytes.length + 1);
+  try {
+    mod.HEAPU8.set(bytes, p);
+    mod.HEAPU8[p + bytes.length] = 0;
+    return use(p);
+  } finally {
+    mod._free(p);
+  }
+}
+
+// The case name that `fileName` stands for on the command line when it is a
+// control file's name (by the tool's own rule), or null when it is not.
+export function caseNameOf(mod, fileName) {
+  return withBytesInModule(mod, encoder.encode(fileName), (p) => {
+    const size = mod._vcost_page_case_name(p);
+    return size < 0 ? null : new TextDecoder('utf-8').decode(mod.HEAPU8.subarray(p, p + size));
+  });
+}
+
 // Runs the tool in the current folder with `args` (strings or byte arrays;
 // the program's name not among them). Returns what the command line would
-// print for them, and for them with --json: {textBytes, text, json} (text
-// decoded from UTF-8, a bad byte shown as U+FFFD).
+// print for them, and for them with --json: {textBytes, textWithoutPlanning,
+// json}: the text's bytes, the text without the planning table that may end
+// it, and the object (both decoded from UTF-8, a bad byte shown as U+FFFD).
 export function runArgs(mod, args) {
   const encoded = args.map((a) => asBytes(a));
   const pointers = [];
@@ -80,10 +104,12 @@ export function runArgs(mod, args) {
   // decoded from the module's memory directly.
   const textAt = mod._vcost_page_text();
   const textBytes = mod.HEAPU8.slice(textAt, textAt + mod._vcost_page_text_size());
-  const jsonAt = mod._vcost_page_json();
   const decoder = new TextDecoder('utf-8');
+  const shortAt = mod._vcost_page_text_without_planning();
+  const textWithoutPlanning = decoder.decode(mod.HEAPU8.subarray(shortAt, shortAt + mod._vcost_page_text_without_planning_size()));
+  const jsonAt = mod._vcost_page_json();
   const json = decoder.decode(mod.HEAPU8.subarray(jsonAt, jsonAt + mod._vcost_page_json_size()));
-  return { textBytes, text: decoder.decode(textBytes), json };
+  return { textBytes, textWithoutPlanning, json };
 }
 
 // writeFiles, then runArgs.

@@ -2,12 +2,15 @@
 // freezes while a large control file is read. It keeps the chosen files in
 // the module's file system between runs.
 //
-// Messages in:  {type: 'files', files: [{name, bytes}]}
-//               {type: 'run', id, args, allFaults}
-// Messages out: {type: 'ready'} | {type: 'failed', message}
-//               {type: 'result', id, text, json, allFaults, ms}
+// Requests (each answered by one message with its id, in the order asked):
+//   {type: 'case-names', id, names}          -> value: [case name or null]
+//   {type: 'files', id, files: [{name, bytes}]} -> value: null
+//   {type: 'run', id, args}                  -> value: {text, json, ms}
+// Answers: {type: 'answer', id, value} | {type: 'failed', id, message}
+// Once, unasked: {type: 'ready'}, or {type: 'failed', message} when the
+// module cannot be loaded.
 
-import { runArgs, writeFiles } from './engine.js';
+import { caseNameOf, runArgs, writeFiles } from './engine.js';
 
 /* global importScripts, createVcost */
 importScripts('vcost_web.js');
@@ -15,51 +18,28 @@ importScripts('vcost_web.js');
 let mod = null;
 const pending = [];
 
-// Whether the tool takes --all-faults: unknown until a run tells.
-let allFaultsSupported = null;
-
-function outcomeOf(json) {
-  try {
-    return JSON.parse(json).outcome;
-  } catch {
-    return null;
-  }
-}
-
-function run({ id, args }) {
-  const started = performance.now();
-  let result = null;
-  let usedAllFaults = false;
-  if (allFaultsSupported !== false) {
-    result = runArgs(mod, ['--all-faults', ...args]);
-    usedAllFaults = true;
-    if (outcomeOf(result.json) === 'usage') {
-      // Either the option is unknown to this build or the form is at fault:
-      // the run without it tells which.
-      const plain = runArgs(mod, args);
-      if (outcomeOf(plain.json) !== 'usage') allFaultsSupported = false;
-      result = plain;
-      usedAllFaults = false;
-    } else {
-      allFaultsSupported = true;
+function answer(message) {
+  switch (message.type) {
+    case 'case-names':
+      return message.names.map((name) => caseNameOf(mod, name));
+    case 'files':
+      writeFiles(mod, message.files);
+      return null;
+    case 'run': {
+      const started = performance.now();
+      const { textWithoutPlanning, json } = runArgs(mod, message.args);
+      return { text: textWithoutPlanning, json, ms: performance.now() - started };
     }
-  } else {
-    result = runArgs(mod, args);
+    default:
+      throw new Error(`Unknown request ${message.type}`);
   }
-  const ms = performance.now() - started;
-  self.postMessage({ type: 'result', id, text: result.text, json: result.json, allFaults: usedAllFaults, ms });
 }
 
 function handle(message) {
-  if (message.type === 'files') {
-    writeFiles(mod, message.files);
-    self.postMessage({ type: 'files-written', id: message.id });
-  } else if (message.type === 'run') {
-    try {
-      run(message);
-    } catch (e) {
-      self.postMessage({ type: 'failed', id: message.id, message: String(e && e.message ? e.message : e) });
-    }
+  try {
+    self.postMessage({ type: 'answer', id: message.id, value: answer(message) });
+  } catch (e) {
+    self.postMessage({ type: 'failed', id: message.id, message: String(e && e.message ? e.message : e) });
   }
 }
 

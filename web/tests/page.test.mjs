@@ -10,7 +10,9 @@
 //  - the planning curve draws, with the cheapest, the fastest and the fewest
 //    agents within 10 % of the fastest marked where the rows say;
 //  - a file that cannot be costed shows the message; a bad field is marked;
-//  - a second file picked after the first replaces its results.
+//  - a second file picked after the first replaces its results;
+//  - the page shows the version the tool prints, and offers each example's
+//    control file alone as one.
 //
 // A screenshot of each state goes to the screenshot folder.
 //
@@ -30,13 +32,6 @@ mkdirSync(shotDir, { recursive: true });
 
 function native(args, cwd) {
   return execFileSync(nativeBinary, args, { cwd, encoding: 'utf8' });
-}
-
-// Whether the tool lists every fault: --all-faults before the case is an
-// option where it is known, and the case name otherwise (a usage outcome).
-function allFaultsOption(cwd) {
-  const probe = JSON.parse(native(['--json', '--all-faults', 'example', '1', '1', '1'], cwd));
-  return probe.outcome === 'usage' ? [] : ['--all-faults'];
 }
 
 // ---- serving the site -------------------------------------------------------
@@ -163,7 +158,12 @@ async function testExamples(page, downloads) {
     await removeFiles(page);
     await fill(page, { runtime, agents, rate, itn });
     await pickFiles(page, example.files.map((f) => path.join(examples, f)));
+    // The control file comes first among the example's files; no other is one.
+    checkSame(example.files[0], (await page.$$eval('#control option', (os) => os.map((o) => o.value))).join(', '),
+      `${example.name}: the control file alone is offered as one`);
     checkSame(expected, await reportText(page), `${example.name}: the report is the Linux build's, byte for byte`);
+    checkSame(['vcost_mx', '--all-faults', casename, runtime, agents, rate, ...(itn ? [itn] : [])].join(' '),
+      await page.$eval('#command', (c) => c.textContent), `${example.name}: the command line shown is the run's`);
 
     // With a planning range the report stays as it is, and the planning
     // rows and the saved object are the Linux build's.
@@ -171,7 +171,7 @@ async function testExamples(page, downloads) {
     await estimate(page);
     checkSame(expected, await reportText(page), `${example.name}: with a planning range the report is unchanged`);
     const planArgs = ['--agents', `${PLAN.from}:${PLAN.to}`, casename, runtime, agents, rate, ...(itn ? [itn] : [])];
-    const nativeJson = native(['--json', ...allFaultsOption(examples), ...planArgs], examples);
+    const nativeJson = native(['--json', '--all-faults', ...planArgs], examples);
     checkSame(nativeJson, await saveJson(page, downloads), `${example.name}: the saved JSON is what vcost_mx --json prints`);
     const nativeText = native(planArgs, examples);
     const nativeRows = nativeText
@@ -240,8 +240,8 @@ async function testChart(page) {
 }
 
 // Files with faults: each fault's line listed and marked in the file view.
-// two_faults.vrn has a fault on two parameter lines: where the tool lists
-// every fault (--all-faults), both are listed.
+// two_faults.vrn has a fault on two parameter lines: the page lists every
+// fault (--all-faults), so both are listed.
 const FAULTY = [
   { name: 'groups_header_expected', dir: path.join(casesDir, 'groups_header_expected') },
   { name: 'obs_data_unknown_group', dir: path.join(casesDir, 'obs_data_unknown_group') },
@@ -251,7 +251,7 @@ const FAULTY = [
 async function testFaults(page) {
   for (const { name, dir, args } of FAULTY) {
     const [casename, runtime, agents, rate] = args ?? readArgs(dir);
-    const o = JSON.parse(native(['--json', ...allFaultsOption(dir), casename, runtime, agents, rate], dir));
+    const o = JSON.parse(native(['--json', '--all-faults', casename, runtime, agents, rate], dir));
     const faults = o.faults && o.faults.length > 0 ? o.faults : [o.error];
     await removeFiles(page);
     await fill(page, { runtime, agents, rate });
@@ -266,7 +266,7 @@ async function testFaults(page) {
         check(marked.includes(f.line), `${name}: line ${f.line} is marked in the file view`);
       }
     });
-    const text = native([...allFaultsOption(dir), casename, runtime, agents, rate], dir);
+    const text = native(['--all-faults', casename, runtime, agents, rate], dir);
     checkSame(text, await reportText(page), `${name}: the error text is the Linux build's`);
   }
   await page.screenshot({ path: path.join(shotDir, 'faults.png'), fullPage: true });
@@ -293,6 +293,7 @@ async function testBadField(page) {
   check((await page.getByLabel('Rate', { exact: true }).getAttribute('aria-invalid')) === 'true', 'a rate the tool cannot read marks the Rate field');
   const expected = native(['estimation', '10', '8', 'cheap'], examples);
   checkSame(expected, await reportText(page), 'the usage text is the Linux build\'s');
+  checkSame('vcost_mx estimation 10 8 cheap', await page.$eval('#command', (c) => c.textContent), 'a command line not accepted is shown as the form gave it');
   await page.screenshot({ path: path.join(shotDir, 'bad-field.png'), fullPage: true });
 }
 
@@ -346,6 +347,10 @@ try {
   });
   await page.goto(url);
   await page.screenshot({ path: path.join(shotDir, 'start.png'), fullPage: true });
+  const { version } = JSON.parse(native(['--json', '--help'], repo));
+  checkSame(version, await page.$eval('header .version', (e) => e.textContent), 'the heading shows the tool\'s version');
+  checkSame(`vcost_mx ${version}, compiled to WebAssembly. Works offline once loaded.`,
+    await page.$eval('footer', (e) => e.textContent), 'the footer shows the tool\'s version');
 
   await testExamples(page, downloads);
   await testChart(page);
