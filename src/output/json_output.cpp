@@ -41,6 +41,7 @@ Json inputs_json(const Outcome& o) {
 Json failure_json(const FailureMessage& f) {
   Json e;
   e["message"] = f.message;
+  e["code"] = f.code.empty() ? Json(nullptr) : Json(f.code);
   e["file"] = or_null(f.file);
   e["line"] = or_null(f.line);
   return e;

@@ -85,6 +85,7 @@ TEST(JsonOutcome, OpenFailureNamesTheFileAsTheMessageDoes) {
   const Json j = run_in("cases", {"no case", "10", "4", "1", "3"}).object;
   EXPECT_EQ(j["outcome"], "open_failure");
   EXPECT_EQ(j["error"], (Json{{"message", "Cannot open VORN control file \"no case.vrn\"."},
+                              {"code", "FR01"},
                               {"file", "\"no case.vrn\""},
                               {"line", nullptr}}));
   EXPECT_EQ(j["inputs"], (Json{{"casename", "no case"},
@@ -99,26 +100,29 @@ TEST(JsonOutcome, OpenFailureNamesTheFileAsTheMessageDoes) {
 struct ErrorCase {
   const char* folder;
   std::string message;
+  const char* code;
   Json file;
   Json line;
 };
 
 // The line and file are those filled into the message, never words of the
 // text it echoes; a message that names a file by name gives that file, and
-// a line number that is part of a message's text is no line.
+// a line number that is part of a message's text is no line. The code is
+// that of the message's template.
 TEST(JsonOutcome, ControlFileErrorPlacesTheFault) {
   const ErrorCase cases[] = {
       {"cases/param_unknown_group", "Unknown parameter group \"hydraulic_cond\" at line 16 of file case.vrn.",
-       "case.vrn", 16},
+       "PD06", "case.vrn", 16},
       {"cases/control_line7_schedule_name_holds_line_0",
        std::string("Cannot open file sched line 0 \0\0 of.dat cited at line 9 of VORN control file.", 77),
-       std::string("sched line 0 \0\0 of.dat", 22), nullptr},
-      {"cases/frame_empty_file", "Unexpected end encountered to file case.vrn.", "case.vrn", nullptr},
+       "OW08", std::string("sched line 0 \0\0 of.dat", 22), nullptr},
+      {"cases/frame_empty_file", "Unexpected end encountered to file case.vrn.", "FR05", "case.vrn", nullptr},
   };
   for (const ErrorCase& c : cases) {
     const Json j = run_in(c.folder, {"case", "10", "8", "0.5"}).object;
     EXPECT_EQ(j["outcome"], "control_file_error") << c.folder;
-    EXPECT_EQ(j["error"], (Json{{"message", c.message}, {"file", c.file}, {"line", c.line}})) << c.folder;
+    EXPECT_EQ(j["error"], (Json{{"message", c.message}, {"code", c.code}, {"file", c.file}, {"line", c.line}}))
+        << c.folder;
   }
 }
 
@@ -133,8 +137,8 @@ TEST(JsonOutcome, NotCostedNamesTheGate) {
   const Json j = run_in("cases/param_file_parameters_not_costed", {"case", "10", "4", "0.5"}).object;
   EXPECT_EQ(j["outcome"], "not_costed");
   EXPECT_EQ(j["gate"], "file_parameters");
-  EXPECT_EQ(j["error"], (Json{{"message", std::string(gate_msg::kFileParameters)}, {"file", nullptr},
-                              {"line", nullptr}}));
+  EXPECT_EQ(j["error"], (Json{{"message", std::string(gate_msg::kFileParameters)}, {"code", nullptr},
+                              {"file", nullptr}, {"line", nullptr}}));
 }
 
 TEST(JsonOutcome, ReportWithPlanningRows) {
