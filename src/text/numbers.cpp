@@ -265,26 +265,26 @@ std::optional<std::string_view> columns_of(int left, int right, std::string_view
   return line.substr(first, static_cast<std::size_t>(right - left + 1));
 }
 
+// A field of columns left..right read by `parse`; a blank field reads as zero.
+template <class T>
+int read_columns(int left, int right, std::string_view line, bool (*parse)(std::string_view, T&), T& value) {
+  const std::optional<std::string_view> field = columns_of(left, right, line);
+  if (!field) return 1;
+  if (is_blank(*field)) {
+    value = T{};
+    return 0;
+  }
+  return parse(*field, value) ? 0 : 1;
+}
+
 }  // namespace
 
 int read_int_columns(int left, int right, std::string_view line, int& value) {
-  const std::optional<std::string_view> field = columns_of(left, right, line);
-  if (!field) return 1;
-  if (is_blank(*field)) {
-    value = 0;
-    return 0;
-  }
-  return parse_integer(*field, value) ? 0 : 1;
+  return read_columns(left, right, line, parse_integer, value);
 }
 
 int read_real_columns(int left, int right, std::string_view line, double& value) {
-  const std::optional<std::string_view> field = columns_of(left, right, line);
-  if (!field) return 1;
-  if (is_blank(*field)) {
-    value = 0.0;
-    return 0;
-  }
-  return parse_real(*field, value) ? 0 : 1;
+  return read_columns(left, right, line, parse_real, value);
 }
 
 int read_int_field(std::string_view line, FieldPos p, int& value) { return read_int_columns(p.left, p.right, line, value); }

@@ -13,37 +13,11 @@
 namespace vcost::testing_support {
 namespace {
 
-// NPAR NOBS NPARGP NPRIOR NOBSGP on line 4.
 std::string control_file(const std::string& counts) {
-  return "vcf\n"
-         "* control data\n"
-         "norestart estimation\n" +
-         counts +
-         "\n"
-         "1 1 single point 1 0 0\n"
-         "10.0 -3.0 0.3 0.03 10\n"
-         "10.0 10.0 0.001\n"
-         "0.1\n"
-         "3 0.005 4 4 0.005 4\n"
-         "1 1 1\n"
-         "* parameter groups\n"
-         "g1 relative 0.01 0.0 switch 2.0 parabolic\n"
-         "g2 relative 0.01 0.0 always_3 2.0 outside_pts\n"
-         "* parameter data\n"
-         "p1 log factor 1.0 0.01 100 g1 1.0 0.0\n"
-         "p2 none relative 5.0 0 10 g2 1.0 0.0\n"
-         "p3 none relative 1.0 0 10 g2 1.0 0.0\n"
-         "* observation groups\n"
-         "obsgp\n"
-         "* observation data\n"
-         "o1 1.0 1.0 obsgp\n"
-         "o2 2.0 1.0 obsgp\n"
-         "o3 3.0 1.0 obsgp\n"
-         "* model command line\n"
-         "model.sh\n"
-         "* model input/output\n"
-         "model.tpl model.in\n"
-         "model.ins model.out\n";
+  return small_control_file(counts,
+                            "p1 log factor 1.0 0.01 100 g1 1.0 0.0\n"
+                            "p2 none relative 5.0 0 10 g2 1.0 0.0\n"
+                            "p3 none relative 1.0 0 10 g2 1.0 0.0\n");
 }
 
 struct CountCase {

@@ -20,41 +20,14 @@ constexpr const char* kFaultyEquation = "   = p1*2\n";
 // before the first parameter line; the faulty equation goes among the
 // parameter lines or after them.
 std::string control_file(const std::string& equation_counts, const std::string& first_equation, bool among_parameters) {
-  std::string text =
-      "vcf\n"
-      "* control data\n"
-      "norestart estimation\n"
-      "3 3 2 0 1" + equation_counts + "\n"
-      "1 1 single point 1 0 0\n"
-      "10.0 -3.0 0.3 0.03 10\n"
-      "10.0 10.0 0.001\n"
-      "0.1\n"
-      "3 0.005 4 4 0.005 4\n"
-      "1 1 1\n"
-      "* parameter groups\n"
-      "g1 relative 0.01 0.0 switch 2.0 parabolic\n"
-      "g2 relative 0.01 0.0 always_3 2.0 outside_pts\n"
-      "* parameter data\n" + first_equation +
-      "p1 log factor 1.0 0.01 100 g1 1.0 0.0\n";
-  if (among_parameters) text += kFaultyEquation;
-  text +=
+  std::string parameters = first_equation + "p1 log factor 1.0 0.01 100 g1 1.0 0.0\n";
+  if (among_parameters) parameters += kFaultyEquation;
+  parameters +=
       "p2 none relative 5.0 0 10 g2 1.0 0.0\n"
       "p3 tied relative 1.0 0 10 g2 1.0 0.0\n";
-  if (!among_parameters) text += kFaultyEquation;
-  text +=
-      "p3 p2\n"
-      "* observation groups\n"
-      "obsgp\n"
-      "* observation data\n"
-      "o1 1.0 1.0 obsgp\n"
-      "o2 2.0 1.0 obsgp\n"
-      "o3 3.0 1.0 obsgp\n"
-      "* model command line\n"
-      "model.sh\n"
-      "* model input/output\n"
-      "model.tpl model.in\n"
-      "model.ins model.out\n";
-  return text;
+  if (!among_parameters) parameters += kFaultyEquation;
+  parameters += "p3 p2\n";
+  return small_control_file("3 3 2 0 1" + equation_counts, parameters);
 }
 
 struct EquationOrderCase {
