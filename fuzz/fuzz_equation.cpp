@@ -19,7 +19,7 @@ void check(bool ok, const char* what) {
   }
 }
 
-bool same(const vcost::Compressed_equation& a, const vcost::Compressed_equation& b) {
+bool same(const vcost::CompiledEquation& a, const vcost::CompiledEquation& b) {
   return a.nterm == b.nterm && a.trmlen == b.trmlen && a.packed == b.packed && a.start == b.start;
 }
 
@@ -33,10 +33,10 @@ constexpr std::array<std::string_view, 6> kReasons = {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
   if (text.size() > 2100) text = text.substr(0, 2100);
-  const vcost::Compressed_equation before = vcost::compeqn();
+  const vcost::CompiledEquation before = vcost::last_compiled_equation();
   std::string message = "untouched";
   const int status = vcost::install_equation(text, message);
-  const vcost::Compressed_equation after = vcost::compeqn();
+  const vcost::CompiledEquation after = vcost::last_compiled_equation();
   if (status == 0) {
     check(message == "untouched", "message written on success");
     const auto& c = after;
@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   // The same text again: the same answer.
   std::string again;
-  check(vcost::install_equation(text, again) == status && (status != 0 || same(vcost::compeqn(), after)) &&
+  check(vcost::install_equation(text, again) == status && (status != 0 || same(vcost::last_compiled_equation(), after)) &&
             (status == 0 || again == message),
         "second installation differs");
   return 0;

@@ -60,7 +60,7 @@ EquationState& state() {
   return s;
 }
 
-Compressed_equation g_compeqn;
+CompiledEquation g_last_compiled_equation;
 
 constexpr std::size_t none = static_cast<std::size_t>(-1);
 
@@ -352,13 +352,13 @@ int install_equation(std::string_view text, EquationFault& fault) {
   // keeps the capacity of the expression text itself.
   if (total > max_eqn_length) return fail(fault, finding::kEquationTooLong);
 
-  g_compeqn.nterm = static_cast<int>(aterm.size());
-  g_compeqn.trmlen = static_cast<int>(total);
-  g_compeqn.packed.clear();
-  g_compeqn.start.clear();
+  g_last_compiled_equation.nterm = static_cast<int>(aterm.size());
+  g_last_compiled_equation.trmlen = static_cast<int>(total);
+  g_last_compiled_equation.packed.clear();
+  g_last_compiled_equation.start.clear();
   for (const Term& t : aterm) {
-    g_compeqn.start.push_back(static_cast<int>(g_compeqn.packed.size()) + 1);
-    g_compeqn.packed.append(t.view());
+    g_last_compiled_equation.start.push_back(static_cast<int>(g_last_compiled_equation.packed.size()) + 1);
+    g_last_compiled_equation.packed.append(t.view());
   }
   return 0;
 }
@@ -370,6 +370,6 @@ int install_equation(std::string_view text, std::string& message) {
   return 1;
 }
 
-const Compressed_equation& compeqn() { return g_compeqn; }
+const CompiledEquation& last_compiled_equation() { return g_last_compiled_equation; }
 
 }  // namespace vcost

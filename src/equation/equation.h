@@ -34,7 +34,7 @@ inline constexpr unsigned char eqn_code_and = 206;  // ".and." "&&"
 inline constexpr unsigned char eqn_code_or = 207;   // ".or."  "||"
 
 // The compiled form of the most recently installed equation.
-struct Compressed_equation {
+struct CompiledEquation {
   int nterm = 0;                // number of terms
   int trmlen = 0;               // total length of the packed text
   std::string packed;           // the terms, each trimmed, end to end
@@ -49,8 +49,8 @@ struct EquationFault {
 };
 
 // install_equation: parses `text` (the expression after the "=", left-adjusted).
-// Returns 0 with the compiled form in compeqn() (`fault` untouched); 1 with
-// the fault, leaving compeqn() as it was. Faults, checked in this order:
+// Returns 0 with the compiled form in last_compiled_equation() (`fault` untouched); 1 with
+// the fault, leaving last_compiled_equation() as it was. Faults, checked in this order:
 // the text is empty (kEquationEmpty); it, or its packed compiled form, is
 // beyond 2000 characters (kEquationTooLong); its parentheses do not balance
 // (kEquationUnbalanced); a stray "=" (kEquationSyntax); more than 500 terms
@@ -62,6 +62,6 @@ int install_equation(std::string_view text, EquationFault& fault);
 int install_equation(std::string_view text, std::string& message);
 
 // The compiled form of the last successful installation.
-const Compressed_equation& compeqn();
+const CompiledEquation& last_compiled_equation();
 
 }  // namespace vcost

@@ -134,7 +134,7 @@ bool parse_equation(const VornData& d, LineReader& in, bool read_on, std::string
   for (;;) {
     const std::string_view line(in.current_line);
     const int len = static_cast<int>(trimmed_length(line));
-    getint(line, len, left, right);
+    next_word(line, len, left, right);
     if (left == 0) {
       if (!read_on) return false;
       in.next_line();  // the equation goes on on the next line

@@ -71,7 +71,7 @@ int count_fields(std::string_view line) {
   return count;
 }
 
-int getint(std::string_view line, int len, int& left, int& right) {
+int next_word(std::string_view line, int len, int& left, int& right) {
   line = addressable(line);
   // The trimmed length never reaches past the characters we hold.
   const int n = len < 0 ? 0 : (static_cast<std::size_t>(len) > line.size() ? static_cast<int>(line.size()) : len);

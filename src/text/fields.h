@@ -28,11 +28,11 @@ int split_line_fields(int nwanted, std::string_view line, std::span<FieldPos> po
 // Number of fields of `line` by the split_line_fields rule (0 for a blank line).
 int count_fields(std::string_view line);
 
-// getint: the next word of a line after the previous right end `right`
+// next_word: the next word of a line after the previous right end `right`
 // (0 before the first word). Words are separated by blanks and tabs only.
 // `len` is the line's trimmed length. Sets `left` to the next word's first
 // position (0 when there is none) and `right` to its last. Returns 0.
-int getint(std::string_view line, int len, int& left, int& right);
+int next_word(std::string_view line, int len, int& left, int& right);
 
 // The fields of one line, found once. Holds up to kCapacity positions; count()
 // is the number of fields of the whole line.

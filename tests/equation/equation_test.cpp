@@ -13,7 +13,7 @@ namespace {
 using Terms = std::vector<std::string>;
 
 // The terms of the compiled form, cut out of the packed text by their starts.
-Terms terms_of(const Compressed_equation& c) {
+Terms terms_of(const CompiledEquation& c) {
   Terms out;
   for (int i = 0; i < c.nterm; ++i) {
     const auto from = static_cast<std::size_t>(c.start[static_cast<std::size_t>(i)] - 1);
@@ -62,7 +62,7 @@ TEST_P(AcceptedEquation, CompilesToTerms) {
   std::string message = "untouched";
   ASSERT_EQ(install_equation(c.text, message), 0) << message;
   EXPECT_EQ(message, "untouched");
-  const Compressed_equation& e = compeqn();
+  const CompiledEquation& e = last_compiled_equation();
   EXPECT_EQ(terms_of(e), c.terms);
   EXPECT_EQ(e.nterm, static_cast<int>(c.terms.size()));
   EXPECT_EQ(e.trmlen, static_cast<int>(e.packed.size()));
@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(Equation, AcceptedEquation, ::testing::ValuesIn(accepte
 TEST(Equation, PacksTermsEndToEnd) {
   std::string message;
   ASSERT_EQ(install_equation("2*x+log10(y)", message), 0);
-  const Compressed_equation& e = compeqn();
+  const CompiledEquation& e = last_compiled_equation();
   EXPECT_EQ(e.nterm, 7);
   EXPECT_EQ(e.packed, "2*x+~#str_9y~#fin_");
   EXPECT_EQ(e.trmlen, 18);
@@ -168,10 +168,10 @@ TEST(Equation, PacksTermsEndToEnd) {
 TEST(Equation, PowerSpellingsCompileAlike) {
   std::string message;
   ASSERT_EQ(install_equation("x**2", message), 0);
-  const Compressed_equation stars = compeqn();
+  const CompiledEquation stars = last_compiled_equation();
   ASSERT_EQ(install_equation("x^2", message), 0);
-  EXPECT_EQ(compeqn().packed, stars.packed);
-  EXPECT_EQ(compeqn().start, stars.start);
+  EXPECT_EQ(last_compiled_equation().packed, stars.packed);
+  EXPECT_EQ(last_compiled_equation().start, stars.start);
 }
 
 // ---------------------------------------------------------------- rejected
@@ -252,16 +252,16 @@ INSTANTIATE_TEST_SUITE_P(Equation, RejectedEquation, ::testing::ValuesIn(rejecte
 TEST(Equation, FiveHundredTermsFit) {
   std::string message;
   ASSERT_EQ(install_equation(sum_of(250), message), 0) << message;
-  EXPECT_EQ(compeqn().nterm, 499);
+  EXPECT_EQ(last_compiled_equation().nterm, 499);
   // 498 terms before the unary rewriting, 499 after it.
   ASSERT_EQ(install_equation("-" + sum_of(249), message), 0) << message;
-  EXPECT_EQ(compeqn().nterm, 499);
+  EXPECT_EQ(last_compiled_equation().nterm, 499);
 }
 
 TEST(Equation, LongTextKeepsItsLengthLimit) {
   std::string message;
   ASSERT_EQ(install_equation(std::string(2000, 'a') + "    ", message), 0) << message;
-  EXPECT_EQ(terms_of(compeqn()), Terms{std::string(25, 'a')});
+  EXPECT_EQ(terms_of(last_compiled_equation()), Terms{std::string(25, 'a')});
 }
 
 // Each "-x" packs to 15 characters; 125 of them joined by "+" pack to 1999.
@@ -274,13 +274,13 @@ std::string signed_sum(int widened) {
 TEST(Equation, PackedTextHoldsAtMost2000Characters) {
   std::string message;
   ASSERT_EQ(install_equation(signed_sum(0), message), 0) << message;
-  EXPECT_EQ(compeqn().trmlen, 1999);
+  EXPECT_EQ(last_compiled_equation().trmlen, 1999);
   ASSERT_EQ(install_equation(signed_sum(1), message), 0) << message;
-  EXPECT_EQ(compeqn().trmlen, 2000);
-  EXPECT_EQ(compeqn().nterm, 499);
+  EXPECT_EQ(last_compiled_equation().trmlen, 2000);
+  EXPECT_EQ(last_compiled_equation().nterm, 499);
   EXPECT_EQ(install_equation(signed_sum(2), message), 1);
   EXPECT_EQ(message, too_long);
-  EXPECT_EQ(compeqn().trmlen, 2000);  // the previous compiled form stays
+  EXPECT_EQ(last_compiled_equation().trmlen, 2000);  // the previous compiled form stays
 }
 
 TEST(Equation, FailureKeepsPreviousCompiledForm) {
@@ -288,8 +288,8 @@ TEST(Equation, FailureKeepsPreviousCompiledForm) {
   ASSERT_EQ(install_equation("a+b", message), 0);
   for (const char* bad : {"a+", "foo(x)", "(a", "", "a=b", "(-)"}) {
     EXPECT_EQ(install_equation(bad, message), 1) << bad;
-    EXPECT_EQ(compeqn().packed, "a+b") << bad;
-    EXPECT_EQ(compeqn().nterm, 3) << bad;
+    EXPECT_EQ(last_compiled_equation().packed, "a+b") << bad;
+    EXPECT_EQ(last_compiled_equation().nterm, 3) << bad;
   }
 }
 
@@ -297,12 +297,12 @@ TEST(Equation, DeepNestingWithinTheTermLimit) {
   std::string message;
   // 249 levels of grouping around one operand: 499 terms.
   ASSERT_EQ(install_equation(std::string(249, '(') + "a" + std::string(249, ')'), message), 0) << message;
-  EXPECT_EQ(compeqn().nterm, 499);
+  EXPECT_EQ(last_compiled_equation().nterm, 499);
 
   // 124 nested negations -(-(...a...)): each level compiles to four terms.
   const std::string nested = repeat("-(", 124) + "a" + std::string(124, ')');
   ASSERT_EQ(install_equation(nested, message), 0) << message;
-  const Terms t = terms_of(compeqn());
+  const Terms t = terms_of(last_compiled_equation());
   ASSERT_EQ(t.size(), 497u);
   EXPECT_EQ(t[0], str(15));
   EXPECT_EQ(t[1], "(");
@@ -314,8 +314,8 @@ TEST(Equation, DeepNestingWithinTheTermLimit) {
   // A long power chain under one sign needs no bound on pending powers.
   const std::string chain = "-a" + repeat("^a", 248);
   ASSERT_EQ(install_equation(chain, message), 0) << message;
-  EXPECT_EQ(compeqn().nterm, 499);
-  EXPECT_EQ(terms_of(compeqn()).back(), fin);
+  EXPECT_EQ(last_compiled_equation().nterm, 499);
+  EXPECT_EQ(terms_of(last_compiled_equation()).back(), fin);
 }
 
 TEST(Equation, WorstCaseInputsStayFast) {

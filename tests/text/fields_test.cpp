@@ -83,7 +83,7 @@ std::vector<std::string> words(const std::string& line) {
   int left = 0;
   int right = 0;
   for (;;) {
-    EXPECT_EQ(getint(line, len, left, right), 0);
+    EXPECT_EQ(next_word(line, len, left, right), 0);
     if (left == 0) break;
     out.push_back(line.substr(static_cast<std::size_t>(left - 1), static_cast<std::size_t>(right - left + 1)));
     if (out.size() > 20) break;
@@ -102,13 +102,13 @@ TEST(Getint, WordsSeparatedByBlanksAndTabsOnly) {
 TEST(Getint, NoWordLeft) {
   int left = 9;
   int right = 3;
-  EXPECT_EQ(getint("abc", 3, left, right), 0);
+  EXPECT_EQ(next_word("abc", 3, left, right), 0);
   EXPECT_EQ(left, 0);
   right = 0;
-  EXPECT_EQ(getint("abc", 0, left, right), 0);
+  EXPECT_EQ(next_word("abc", 0, left, right), 0);
   EXPECT_EQ(left, 0);
   right = 0;
-  EXPECT_EQ(getint("abc", 50, left, right), 0);  // a length past the text is held to it
+  EXPECT_EQ(next_word("abc", 50, left, right), 0);  // a length past the text is held to it
   EXPECT_EQ(left, 1);
   EXPECT_EQ(right, 3);
 }
