@@ -38,13 +38,36 @@ Json inputs_json(const Outcome& o) {
   return in;
 }
 
+Json fix_json(const Fix& fix) {
+  Json edits = Json::array();
+  for (const TextEdit& e : fix.edits) {
+    edits.push_back(Json{{"file", e.file},
+                         {"line", e.line},
+                         {"first_column", e.first_column},
+                         {"last_column", e.last_column},
+                         {"text", e.text}});
+  }
+  return Json{{"title", fix.title}, {"preferred", fix.preferred}, {"edits", std::move(edits)}};
+}
+
 Json failure_json(const FailureMessage& f) {
   Json e;
   e["message"] = f.message;
   e["code"] = f.code.empty() ? Json(nullptr) : Json(f.code);
   e["file"] = or_null(f.file);
   e["line"] = or_null(f.line);
+  e["columns"] = f.columns ? Json::array({f.columns->first, f.columns->last}) : Json(nullptr);
+  Json fixes = Json::array();
+  for (const Fix& fix : f.fixes) fixes.push_back(fix_json(fix));
+  e["fixes"] = std::move(fixes);
   return e;
+}
+
+// The warnings about the files read, in the order of the files.
+void add_warnings(const Outcome& o, Json& j) {
+  Json warnings = Json::array();
+  for (const FailureMessage& w : o.warnings) warnings.push_back(failure_json(w));
+  j["warnings"] = std::move(warnings);
 }
 
 // Every fault listed, in the order of the file, and whether reading stopped
@@ -169,16 +192,23 @@ void write_json(const Outcome& o, std::ostream& out) {
       j["inputs"] = inputs_json(o);
       j["error"] = failure_json(o.faults.front());
       if (all_faults) add_faults(o, j);
+      add_warnings(o, j);
       break;
     case OutcomeKind::not_costed:
       j["inputs"] = inputs_json(o);
       j["gate"] = o.gate;
-      j["error"] = failure_json(FailureMessage{std::string(o.gate_message), std::nullopt, std::nullopt, std::nullopt});
+      {
+        FailureMessage gate;
+        gate.message = o.gate_message;
+        j["error"] = failure_json(gate);
+      }
       if (all_faults) add_faults(o, j);
+      add_warnings(o, j);
       break;
     case OutcomeKind::report:
       j["inputs"] = inputs_json(o);
       if (all_faults) add_faults(o, j);
+      add_warnings(o, j);
       j["report"] = report_json(o.report);
       j["planning"] = o.options.planned_agents.empty() ? Json(nullptr) : Json::array();
       break;

@@ -9,11 +9,11 @@
 namespace vcost {
 
 // The schema version the object follows; raised whenever a field changes
-// meaning or goes. An object printed with --all-faults (which adds "faults"
-// and "faults_truncated") follows version 2; without it the object is
-// exactly what version 1 describes, and says so.
-inline constexpr int kJsonSchemaVersion = 1;
-inline constexpr int kJsonSchemaVersionAllFaults = 2;
+// meaning or goes. Version 3 gave each fault its columns and fixes and the
+// object its warnings; an object printed with --all-faults (which adds
+// "faults" and "faults_truncated") follows version 4.
+inline constexpr int kJsonSchemaVersion = 3;
+inline constexpr int kJsonSchemaVersionAllFaults = 4;
 
 // Writes the object, indented, with a line feed after it. Bytes of names and
 // messages that are not UTF-8 are written as U+FFFD.

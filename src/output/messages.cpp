@@ -48,4 +48,15 @@ void write_error_block_of_faults(std::span<const std::string_view> messages, boo
   put_stars(out);
 }
 
+void write_warning_block(std::span<const std::string_view> messages, std::ostream& out) {
+  out << '\n';
+  put_stars(out);
+  out << " Warnings (" << format_int(static_cast<long long>(messages.size())) << "):-\n";
+  for (std::string_view message : messages) {
+    out << '\n';
+    write_wrapped(message, out);
+  }
+  put_stars(out);
+}
+
 }  // namespace vcost

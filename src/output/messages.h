@@ -22,4 +22,8 @@ void write_error_block(std::string_view errmsg, std::ostream& out);
 // stopped after these.
 void write_error_block_of_faults(std::span<const std::string_view> messages, bool truncated, std::ostream& out);
 
+// The block of warnings, in the error block's style: its heading gives their
+// number, and each message is wrapped, with an empty line between them.
+void write_warning_block(std::span<const std::string_view> messages, std::ostream& out);
+
 }  // namespace vcost

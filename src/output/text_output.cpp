@@ -53,6 +53,15 @@ void write_planning_table(std::span<const PlanRow> rows, std::ostream& out) {
 void write_text(const Outcome& o, std::ostream& out) {
   write_text_without_planning(o, out);
   if (o.kind == OutcomeKind::report && !o.options.planned_agents.empty()) write_planning_table(o.planning, out);
+  write_warnings(o, out);
+}
+
+void write_warnings(const Outcome& o, std::ostream& out) {
+  if (!o.options.all_faults || o.warnings.empty()) return;
+  std::vector<std::string_view> messages;
+  messages.reserve(o.warnings.size());
+  for (const FailureMessage& w : o.warnings) messages.push_back(w.message);
+  write_warning_block(messages, out);
 }
 
 void write_text_without_planning(const Outcome& o, std::ostream& out) {

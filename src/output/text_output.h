@@ -13,10 +13,16 @@ namespace vcost {
 void write_planning_table(std::span<const PlanRow> rows, std::ostream& out);
 
 // The banner, then the usage text, the message, the error block or the
-// report, and after a report the planning table when one was asked for.
+// report, after a report the planning table when one was asked for, and with
+// --all-faults the warnings.
 void write_text(const Outcome& o, std::ostream& out);
 
-// What write_text prints, without the planning table that may end it.
+// What write_text prints, without the planning table or the warnings that
+// may end it.
 void write_text_without_planning(const Outcome& o, std::ostream& out);
+
+// With --all-faults, the block of warnings that ends the text, where there
+// are any.
+void write_warnings(const Outcome& o, std::ostream& out);
 
 }  // namespace vcost

@@ -19,6 +19,9 @@ struct ReadOptions {
   bool all_faults = false;
   // Where the control file and the files it names are read from.
   const FileAccess* files = &file_system();
+  // Look for warnings: counts that the sections do not bear out, names given
+  // twice (census.h).
+  bool warnings = false;
 };
 
 struct ReadResult {
@@ -32,6 +35,8 @@ struct ReadResult {
   std::vector<ReadFailure> faults;
   // The list was full and a further fault was found: reading stopped there.
   bool faults_truncated = false;
+  // With ReadOptions::warnings: the warnings, in the order of the file.
+  std::vector<ReadFailure> warnings;
 };
 
 // read_control_file: opens the control file `ctlfile` (once) and reads it into

@@ -38,7 +38,8 @@ std::string shown_message(std::string_view text) {
 }
 
 FailureMessage failure_message(ReadFailure&& f) {
-  return FailureMessage{shown_message(f.message), f.line, std::move(f.file), std::move(f.path), f.code};
+  return FailureMessage{shown_message(f.message), f.line,           std::move(f.file), std::move(f.path),
+                        f.code,                   f.columns,        std::move(f.fixes)};
 }
 
 }  // namespace
@@ -50,7 +51,7 @@ std::string_view outcome_name(OutcomeKind kind) {
   return kNames[static_cast<std::size_t>(kind)];
 }
 
-Outcome compute_outcome(int argc, const char* const* argv) {
+Outcome compute_outcome(int argc, const char* const* argv, bool warnings) {
   CommandLine cmd;
   const std::optional<UsageFault> fault = read_command_line(argc, argv, cmd);
   if (fault) {
@@ -66,6 +67,7 @@ Outcome compute_outcome(int argc, const char* const* argv) {
   request.casename = cmd.casename;
   request.ctlfile = control_file_name(cmd.casename);
   request.inputs = cmd.cost;
+  request.warnings = warnings || cmd.options.json || cmd.options.all_faults;
   return compute_outcome(request);
 }
 
@@ -79,7 +81,10 @@ Outcome compute_outcome(const RunRequest& request) {
   ReadOptions read_options;
   read_options.all_faults = request.options.all_faults;
   read_options.files = request.files;
+  read_options.warnings = request.warnings;
   ReadResult read = read_control_file(request.ctlfile, read_options);
+  o.warnings.reserve(read.warnings.size());
+  for (ReadFailure& w : read.warnings) o.warnings.push_back(failure_message(std::move(w)));
   if (!read.faults.empty()) {
     o.kind = read.opened ? OutcomeKind::control_file_error : OutcomeKind::open_failure;
     o.faults.reserve(read.faults.size());

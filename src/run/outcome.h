@@ -56,6 +56,10 @@ struct FailureMessage {
   // The code of a fault's template in the table of findings
   // (findings/finding_table.h); empty for a message that is no fault.
   std::string_view code{};
+  // The entry at fault in its line; nothing for the whole line or no line.
+  std::optional<Columns> columns{};
+  // Mends that the file's own lines show.
+  std::vector<Fix> fixes{};
 };
 
 struct Outcome {
@@ -79,6 +83,11 @@ struct Outcome {
   // the fault a run without --all-faults reports.
   std::vector<FailureMessage> faults;
   bool faults_truncated = false;  // reading stopped at the 1000th fault
+  // What the file does not break but a careful modeller wants to know (counts
+  // that its sections do not bear out, names given twice), in the order of
+  // the file; looked for when the request asks for findings. They change
+  // neither the faults nor the estimate.
+  std::vector<FailureMessage> warnings;
 
   Report report;                  // report
   std::vector<PlanRow> planning;  // report, when --agents was given
@@ -92,10 +101,13 @@ struct RunRequest {
   std::string ctlfile;
   CostInputs inputs;
   const FileAccess* files = &file_system();
+  // Look for warnings (the JSON and --all-faults runs do; editors do).
+  bool warnings = false;
 };
 
-// Runs the tool on argv[1..argc-1] up to its outcome; prints nothing.
-Outcome compute_outcome(int argc, const char* const* argv);
+// Runs the tool on argv[1..argc-1] up to its outcome; prints nothing. The
+// warnings are looked for with --json or --all-faults, or when `warnings`.
+Outcome compute_outcome(int argc, const char* const* argv, bool warnings = false);
 
 // Reads the request's control file and costs it; prints nothing.
 Outcome compute_outcome(const RunRequest& request);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <thread>
 
+#include "text/fixed_text.h"
 #include "text/numbers.h"
 #include "text/strings.h"
 
@@ -164,6 +165,7 @@ std::string_view LineReader::buffered_lines() {
 LineReader::Raw LineReader::read_raw() {
   ++line_;
   current_line.clear();
+  lead = 0;
   if (!is_open()) return Raw::error;
   // Up to one character past the cut is kept, which is all line_as_read
   // needs to know of a longer line.
@@ -220,6 +222,7 @@ bool LineReader::keep_line() {
   const std::size_t offset = static_cast<std::size_t>(view.data() - current_line.data());
   current_line.resize(offset + view.size());
   current_line.erase(0, offset);
+  lead = offset;
   return true;
 }
 
@@ -266,14 +269,35 @@ void LineReader::fail_ending(const finding::FindingTemplate& finding,
 
 int LineReader::int_entry(const LineFields& f, int j) const {
   int v = 0;
-  if (read_int_field(f.line(), f.pos(j), v) != 0) illegal_entry();
+  if (read_int_field(f.line(), f.pos(j), v) != 0) illegal_entry_at(f[j]);
   return v;
 }
 
 double LineReader::real_entry(const LineFields& f, int j) const {
   double v = 0;
-  if (read_real_field(f.line(), f.pos(j), v) != 0) illegal_entry();
+  if (read_real_field(f.line(), f.pos(j), v) != 0) illegal_entry_at(f[j]);
   return v;
+}
+
+std::optional<Columns> LineReader::columns_of(std::string_view entry) const {
+  const char* const begin = current_line.data();
+  const char* const end = begin + current_line.size();
+  if (entry.empty() || entry.data() < begin || entry.data() + entry.size() > end) return std::nullopt;
+  const std::string_view before(begin, static_cast<std::size_t>(entry.data() - begin));
+  const int first = static_cast<int>(lead) + character_count(before) + 1;
+  return Columns{first, first + character_count(entry) - 1};
+}
+
+ReadFailure LineReader::failure_at(std::string_view entry, const finding::FindingTemplate& finding,
+                                   std::initializer_list<MessageValue> extra) const {
+  ReadFailure f = failure(finding, extra);
+  f.columns = columns_of(entry);
+  return f;
+}
+
+void LineReader::fail_at(std::string_view entry, const finding::FindingTemplate& finding,
+                         std::initializer_list<MessageValue> extra) const {
+  fail_with(failure_at(entry, finding, extra));
 }
 
 }  // namespace vcost

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "findings/finding.h"
 #include "findings/finding_table.h"
 #include "platform/file.h"
 #include "text/fields.h"
@@ -41,6 +42,12 @@ struct ReadFailure {
   // reader opened (the control file, an observation data file, a schedule
   // file): front ends place the fault in that file.
   std::optional<std::string> path;
+  // The entry at fault in that line, where the check concerns one entry;
+  // nothing for the whole line. A fault about a file that the control file
+  // names lies on the line naming it, these columns on the name.
+  std::optional<Columns> columns;
+  // Mends that the file's own lines show.
+  std::vector<Fix> fixes;
   // The fault ends the reading even where it arises among the checks of an
   // item line (the end of the file, a count the lines exceed).
   bool ends_reading = false;
@@ -138,6 +145,15 @@ class LineReader {
 
   // The current line. Sections may change it in place.
   std::string current_line;
+  // The characters that left-justification took from the front of the
+  // current line (blanks): a position in current_line plus this is its
+  // position in the line as it stands in the file.
+  std::size_t lead = 0;
+
+  // The columns, in the line as it stands in the file, of `entry`: a part of
+  // current_line (a field of it, unchanged in length since the line was
+  // read). Nothing when `entry` is empty or not a part of current_line.
+  std::optional<Columns> columns_of(std::string_view entry) const;
 
   // Messages used by next_line; a reader of another file may change them.
   const finding::FindingTemplate* read_error = &finding::kReadError;
@@ -152,15 +168,28 @@ class LineReader {
   // followed by `message` as it stands; `code` is the code of `message`.
   ReadFailure prefixed_failure(std::string_view prefix, std::string_view code, std::string_view message) const;
   [[noreturn]] void fail(const finding::FindingTemplate& finding, std::initializer_list<MessageValue> extra = {}) const;
+  // fail for a fault that concerns one entry of the current line: `entry`,
+  // a part of current_line (see columns_of).
+  [[noreturn]] void fail_at(std::string_view entry, const finding::FindingTemplate& finding,
+                            std::initializer_list<MessageValue> extra = {}) const;
+  // failure, placed on `entry` of the current line.
+  ReadFailure failure_at(std::string_view entry, const finding::FindingTemplate& finding,
+                         std::initializer_list<MessageValue> extra = {}) const;
   // fail for a fault that ends the reading wherever it arises.
   [[noreturn]] void fail_ending(const finding::FindingTemplate& finding,
                                 std::initializer_list<MessageValue> extra = {}) const;
   [[noreturn]] void insufficient_entries() const { fail(finding::kInsufficientEntries); }
   [[noreturn]] void illegal_entry() const { fail(finding::kIllegalEntry); }
   [[noreturn]] void illegal_entry_plain() const { fail(finding::kIllegalEntryPlain); }
+  // The illegal entry (VORNCHEK form, or plain) placed on `entry`.
+  [[noreturn]] void illegal_entry_at(std::string_view entry) const { fail_at(entry, finding::kIllegalEntry); }
+  [[noreturn]] void illegal_entry_plain_at(std::string_view entry) const {
+    fail_at(entry, finding::kIllegalEntryPlain);
+  }
 
   // Entry j of the fields of a line read as an integer or a real (read_number);
-  // a field that does not read gives the illegal entry (VORNCHEK form).
+  // a field that does not read gives the illegal entry (VORNCHEK form),
+  // placed on that entry when `f` splits current_line.
   int int_entry(const LineFields& f, int j) const;
   double real_entry(const LineFields& f, int j) const;
 

@@ -49,6 +49,7 @@ struct PartResult {
   long long count = 0;               // items taken
   std::vector<Record> items;         // one record per item taken, kept from round to round
   std::string_view last_item;        // the last item's line as is_skipped_line left it
+  std::size_t last_lead = 0;         // the blanks cut from the front of that line
   bool stopped = false;              // stopped before the end of its text
   std::optional<ReadFailure> fault;  // the fault of the line after those taken
 
@@ -58,6 +59,7 @@ struct PartResult {
     count = 0;
     items.clear();
     last_item = {};
+    last_lead = 0;
     stopped = false;
     fault.reset();
   }
@@ -76,13 +78,15 @@ void scan_part(std::string_view text, long long lines_before, const std::string&
   while (p < text.size()) {
     const std::size_t nl = text.find('\n', p);  // every line of `text` ends in one
     std::string_view kept;
-    if (significant_line(text.substr(p, nl - p), kept)) {
+    const std::string_view raw = text.substr(p, nl - p);
+    if (significant_line(raw, kept)) {
       if (out.count >= limit) {
         out.stopped = true;
         return;
       }
       w.set_line_number(lines_before + out.lines + 1);
       w.current_line.assign(kept);
+      w.lead = static_cast<std::size_t>(kept.data() - raw.data());
       Record r{};
       try {
         if (check(w, r) == LineTake::in_order) {
@@ -97,6 +101,7 @@ void scan_part(std::string_view text, long long lines_before, const std::string&
       if constexpr (PartResult<Record>::kKeeps) out.items.push_back(std::move(r));
       ++out.count;
       out.last_item = kept;
+      out.last_lead = w.lead;
     }
     ++out.lines;
     p = nl + 1;
@@ -168,7 +173,10 @@ long long check_round(LineReader& in, long long first, long long limit, const Ch
       taken += r.count;
     }
     in.skip(r.bytes, r.lines);
-    if (r.count > 0) in.current_line.assign(r.last_item);
+    if (r.count > 0) {
+      in.current_line.assign(r.last_item);
+      in.lead = r.last_lead;
+    }
     if (r.fault && !faulty_lines_in_order) fail_with(std::move(*r.fault));
   };
   take(ra);

@@ -1,0 +1,41 @@
+// The parts of a finding that front ends read beside its message: the
+// columns of the entry at fault and the fixes that the file's own lines show.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vcost {
+
+// The first and last column (1-based characters, inclusive) of an entry in a
+// line as it stands in its file: before left-justification or lower-casing,
+// a tab counting one character, a character being one UTF-8 sequence (a byte
+// that begins none counts one).
+struct Columns {
+  int first = 0;
+  int last = 0;
+  friend bool operator==(const Columns&, const Columns&) = default;
+};
+
+// One exact change of a file: characters first_column to last_column of line
+// `line` become `text`; first_column = last_column + 1 inserts `text` before
+// first_column. `file` names the file as the finding's file does.
+struct TextEdit {
+  std::string file;
+  long long line = 0;
+  int first_column = 0;
+  int last_column = 0;
+  std::string text;
+  friend bool operator==(const TextEdit&, const TextEdit&) = default;
+};
+
+// A mend offered for a finding: a title and its edits, applied together.
+// `preferred` marks the one mend that the finding's own cause calls for.
+struct Fix {
+  std::string title;
+  std::vector<TextEdit> edits;
+  bool preferred = false;
+  friend bool operator==(const Fix&, const Fix&) = default;
+};
+
+}  // namespace vcost
