@@ -33,6 +33,9 @@
 //   CV  observation covariance matrix checks
 //   DF  distribution files section
 //   EQ  the equation engine, on an equation line of the parameter data section
+//   WC  warnings: a count of the control data section that its section does
+//       not bear out
+//   WD  warnings: a name given twice
 //
 // A fault of an equation line is printed as kEquationLinePrefix followed by
 // the equation engine's message: it carries the code of that message (EQ..),
@@ -658,6 +661,20 @@ inline constexpr FindingTemplate kEquationFunctionName{"EQ06", "Error in equatio
 
 // ---- the whole table, in the order above -------------------------------------
 
+// ---- WC, WD: warnings (the format does not reject them) --------------------
+
+inline constexpr FindingTemplate kCountNotBorneOut{"WC01", "{name} is {value} on line {line}; {where} holds {count}."};
+inline constexpr FindingTemplate kCountNotGiven{
+    "WC02", "{name} is not given on line {line}, so it is {value}; {where} holds {count}."};
+inline constexpr FindingTemplate kParameterNameGivenAgain{
+    "WD01", "Parameter name \"{name}\" on line {line} of file {file} is given again on line {other}."};
+inline constexpr FindingTemplate kParameterNameGivenBefore{
+    "WD02", "Parameter name \"{name}\" on line {line} of file {file} was given before, on line {other}."};
+inline constexpr FindingTemplate kObservationNameGivenAgain{
+    "WD03", "Observation name \"{name}\" on line {line} of file {file} is given again on line {other}."};
+inline constexpr FindingTemplate kObservationNameGivenBefore{
+    "WD04", "Observation name \"{name}\" on line {line} of file {file} was given before, on line {other}."};
+
 inline constexpr std::array kAll{
     &kCannotOpenControlFile, &kFirstLineNotVcf, &kSectionHeaderMissing, &kReadError, &kUnexpectedEnd,
     &kInsufficientEntries, &kIllegalEntry, &kIllegalEntryPlain, &kContradictoryEntries, &kNoMemory,
@@ -740,6 +757,9 @@ inline constexpr std::array kAll{
 
     &kEquationEmpty, &kEquationTooLong, &kEquationUnbalanced, &kEquationSyntax, &kEquationTooManyItems,
     &kEquationFunctionName,
+
+    &kCountNotBorneOut, &kCountNotGiven, &kParameterNameGivenAgain, &kParameterNameGivenBefore,
+    &kObservationNameGivenAgain, &kObservationNameGivenBefore,
 };
 
 // The entry of `code`; nullptr when there is none.

@@ -3,6 +3,9 @@
 // entries), so the positional entries are counted as if they were not there.
 #include <algorithm>
 #include <climits>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "reader/keyword_variables.h"
 #include "reader/frame/line_edit.h"
@@ -19,6 +22,82 @@ namespace {
 
 // A word entry: its first `width` characters, compared whole.
 std::string_view word_entry(const LineFields& f, int j, std::size_t width = 20) { return cut_to(f[j], width); }
+
+// Whether a field of a line as written belongs to an entry that is taken out
+// before the positional entries are read: a keyword variable (a field
+// holding "=", or the value after a field that ends in "=") or an
+// observation re-referencing word.
+bool taken_out_field(std::string_view field, std::string_view before) {
+  std::string lower(field);
+  to_lower_ascii(lower);
+  if (lower.find('=') != std::string::npos) return true;
+  if (!before.empty() && before.back() == '=') return true;
+  return lower == "noobsreref" || lower == "orr_not_first" || starts_with(lower, "obsreref");
+}
+
+// The columns, in the line as written (`written`, left-justified, `lead`
+// blanks cut), of the positional entries `left` that remain once the
+// keyword variables and option words are taken out. Nothing for any of them
+// where the written fields do not match the remaining ones one for one.
+std::vector<std::optional<Columns>> positional_columns(std::string_view written, std::size_t lead,
+                                                       const LineFields& left) {
+  const int n = std::min(left.count(), LineFields::kCapacity);
+  std::vector<std::optional<Columns>> columns(static_cast<std::size_t>(n));
+  const LineFields all(written);
+  std::vector<std::optional<Columns>> found;
+  std::string_view before;
+  for (int j = 1; j <= std::min(all.count(), LineFields::kCapacity); ++j) {
+    const std::string_view field = all[j];
+    if (!taken_out_field(field, before)) {
+      const std::size_t k = found.size();
+      if (k >= static_cast<std::size_t>(n) || !equal_ignoring_case(field, left[static_cast<int>(k) + 1])) {
+        return std::vector<std::optional<Columns>>(static_cast<std::size_t>(n));
+      }
+      found.push_back(columns_in_line(written, lead, field));
+    }
+    before = field;
+  }
+  if (found.size() != static_cast<std::size_t>(n)) return std::vector<std::optional<Columns>>(static_cast<std::size_t>(n));
+  return found;
+}
+
+// A count of a control data line: its value and where it stands.
+DeclaredCount declared_count(std::string_view name, long long value, long long line,
+                             const std::vector<std::optional<Columns>>& columns, int j) {
+  DeclaredCount c;
+  c.name = name;
+  c.value = value;
+  c.line = line;
+  if (j >= 1 && static_cast<std::size_t>(j) <= columns.size()) c.columns = columns[static_cast<std::size_t>(j - 1)];
+  return c;
+}
+
+// A count given by a keyword variable on the line as written: the columns of
+// its value; where the line does not hold it, where it may be written in.
+DeclaredCount keyword_count_place(std::string_view name, std::string_view keyword, long long value, long long line,
+                                  std::string_view written, std::size_t lead) {
+  DeclaredCount c;
+  c.name = name;
+  c.value = value;
+  c.line = line;
+  std::string lower(written);
+  to_lower_ascii(lower);
+  const std::size_t p = lower.find(keyword);
+  if (p == std::string::npos) {
+    c.insert_at = static_cast<int>(lead) + character_count(written) + 1;
+    c.insert_before = " " + std::string(name) + "=";
+    return c;
+  }
+  std::size_t v = p + keyword.size();
+  while (v < lower.size() && lower[v] == ' ') ++v;
+  if (v >= lower.size() || lower[v] != '=') return c;
+  ++v;
+  while (v < lower.size() && lower[v] == ' ') ++v;
+  std::size_t end = v;
+  while (end < lower.size() && lower[end] != ' ' && lower[end] != '\t') ++end;
+  c.columns = columns_in_line(written, lead, written.substr(v, end - v));
+  return c;
+}
 
 // RSTFLE VORNMODE
 void read_line1(ReadContext& ctx) {
@@ -55,6 +134,8 @@ void read_line2(ReadContext& ctx) {
   LineReader& in = ctx.in;
   VornData& d = ctx.d;
   in.next_line();
+  const std::string written = in.current_line;
+  const std::size_t lead = in.lead;
   take_line2_keywords(in, in.current_line, d);
   const LineFields f(in.current_line);
   const int n = f.count();
@@ -83,6 +164,19 @@ void read_line2(ReadContext& ctx) {
   if (derzerolim != 0) in.fail(finding::kDerzerolimNotZero);
   if (d.vornmode == VornMode::pareto && d.nobsgp < 2)
     in.fail(finding::kParetoTooFewGroups);
+
+  const long long line = in.line_number();
+  const std::vector<std::optional<Columns>> columns = positional_columns(written, lead, f);
+  DeclaredCounts& c = ctx.counts;
+  c.npar = declared_count("NPAR", d.npar, line, columns, 1);
+  c.nobs = declared_count("NOBS", d.nobs, line, columns, 2);
+  c.npargp = declared_count("NPARGP", d.npargp, line, columns, 3);
+  c.nprior = declared_count("NPRIOR", d.nprior, line, columns, 4);
+  c.nobsgp = declared_count("NOBSGP", d.nobsgp, line, columns, 5);
+  c.nprior_negative = ctx.nprior_negative;
+  c.nequation = keyword_count_place("NEQUATION", "nequation", d.nequation, line, written, lead);
+  c.nparsec = keyword_count_place("NPARSEC", "nparsec", d.nparsec, line, written, lead);
+  c.nparfile = keyword_count_place("NPARFILE", "nparfile", d.nparfile, line, written, lead);
 }
 
 // NTPLFLE NINSFLE PRECIS DPOINT [NUMCOM JACFILE MESSFILE]
@@ -90,11 +184,28 @@ void read_line3(ReadContext& ctx) {
   LineReader& in = ctx.in;
   VornData& d = ctx.d;
   in.next_line();
+  const std::string written = in.current_line;
+  const std::size_t lead = in.lead;
   to_lower_ascii(in.current_line);
   take_obsreref_words(in, in.current_line, d);
   const LineFields f(in.current_line);
   const int n = f.count();
   if (n < 4) in.insufficient_entries();
+  const long long line = in.line_number();
+  const std::vector<std::optional<Columns>> columns = positional_columns(written, lead, f);
+  const auto record_counts = [&] {
+    DeclaredCounts& c = ctx.counts;
+    c.ntplfle = declared_count("NTPLFLE", d.ntplfle, line, columns, 1);
+    c.ninsfle = declared_count("NINSFLE", d.ninsfle, line, columns, 2);
+    c.numcom = declared_count("NUMCOM", d.numcom, line, columns, n >= 7 ? 5 : 0);
+    // NUMCOM comes with JACFILE and MESSFILE: it can be written in only
+    // after the four entries that a line without it holds.
+    if (n == 4 && columns.size() == 4 && columns[3]) {
+      c.numcom.insert_at = columns[3]->last + 1;
+      c.numcom.insert_before = " ";
+      c.numcom.insert_after = " 0 0";
+    }
+  };
 
   d.ntplfle = in.int_entry(f, 1);
   d.ninsfle = in.int_entry(f, 2);
@@ -118,6 +229,7 @@ void read_line3(ReadContext& ctx) {
 
   if (n < 7) {
     d.numcom = 1;
+    record_counts();
     return;
   }
   d.numcom = in.int_entry(f, 5);
@@ -135,6 +247,7 @@ void read_line3(ReadContext& ctx) {
 
   if (d.numcom > 1 && d.orr_not_first == 1)
     in.fail(finding::kOrrNotFirstWithCommands);
+  record_counts();
 }
 
 // RLAMBDA1 RLAMFAC PHIRATSUF PHIREDLAM NUMLAM [JACUPDATE]
@@ -319,6 +432,7 @@ void read_control_data(ReadContext& ctx) {
   read_line6(ctx);
   read_line7(ctx);
   read_line8(ctx);
+  ctx.counts.known = true;
 }
 
 }  // namespace vcost

@@ -108,6 +108,14 @@ ReadResult read_control_file(const std::string& ctlfile, const ReadOptions& opti
     ending_fault(no_memory());
   }
   in.close();
+  if (options.warnings) {
+    CensusRequest census;
+    census.ctlfile = ctlfile;
+    census.display_name = in.display_name();
+    census.files = ctx.files;
+    census.counts = ctx.counts;
+    result.warnings = take_census(census, ctx.faults);
+  }
   result.faults = std::move(ctx.faults);
   result.faults_truncated = ctx.faults_truncated;
   return result;

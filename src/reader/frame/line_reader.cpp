@@ -279,13 +279,17 @@ double LineReader::real_entry(const LineFields& f, int j) const {
   return v;
 }
 
-std::optional<Columns> LineReader::columns_of(std::string_view entry) const {
-  const char* const begin = current_line.data();
-  const char* const end = begin + current_line.size();
+std::optional<Columns> columns_in_line(std::string_view line, std::size_t lead, std::string_view entry) {
+  const char* const begin = line.data();
+  const char* const end = begin + line.size();
   if (entry.empty() || entry.data() < begin || entry.data() + entry.size() > end) return std::nullopt;
   const std::string_view before(begin, static_cast<std::size_t>(entry.data() - begin));
   const int first = static_cast<int>(lead) + character_count(before) + 1;
   return Columns{first, first + character_count(entry) - 1};
+}
+
+std::optional<Columns> LineReader::columns_of(std::string_view entry) const {
+  return columns_in_line(current_line, lead, entry);
 }
 
 ReadFailure LineReader::failure_at(std::string_view entry, const finding::FindingTemplate& finding,

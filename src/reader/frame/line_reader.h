@@ -67,6 +67,11 @@ ReadFailure plain_failure(const finding::FindingTemplate& finding, std::initiali
 [[noreturn]] void fail_naming_file(const finding::FindingTemplate& finding, std::initializer_list<MessageValue> values,
                                    std::string file, std::string path);
 
+// The columns, in a line as it stands in its file, of `entry`: a part of
+// `line`, which is that line without its first `lead` characters (blanks).
+// Nothing when `entry` is empty or not a part of `line`.
+std::optional<Columns> columns_in_line(std::string_view line, std::size_t lead, std::string_view entry);
+
 // A line of a file as the reader takes it: `raw` (without its line feed) cut
 // at 2000 characters, a carriage return just before the line feed dropped.
 // For a line longer than that, `raw` need hold no more than its first 2001

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "reader/census.h"
 #include "reader/frame/file_access.h"
 #include "reader/frame/line_reader.h"
 #include "store/control_file_store.h"
@@ -49,6 +50,8 @@ struct ReadContext {
   LineReader& in;  // the control file; in.current_line is the current line
   // NPRIOR was given as a negative number (compressed prior information).
   bool nprior_negative = false;
+  // The counts of the control data section and where they stand.
+  DeclaredCounts counts;
   // Where the files the control file names are read from.
   const FileAccess* files = &file_system();
 

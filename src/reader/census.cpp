@@ -1,0 +1,623 @@
+#include "reader/census.h"
+
+#include <algorithm>
+#include <array>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+
+#include "findings/finding_table.h"
+#include "reader/frame/read_context.h"
+#include "text/fields.h"
+#include "text/fixed_text.h"
+#include "text/message_format.h"
+#include "text/numbers.h"
+#include "text/strings.h"
+
+namespace vcost {
+
+namespace {
+
+// The widths at which the reader compares names.
+constexpr std::size_t kParameterNameWidth = 12;
+constexpr std::size_t kGroupNameWidth = 12;
+constexpr std::size_t kObservationNameWidth = 20;
+constexpr std::size_t kWordWidth = 20;
+
+enum class Section {
+  none,  // before the first header
+  control_data,
+  parameter_groups,
+  parameter_data,
+  observation_groups,
+  observation_data,
+  model_command_line,
+  model_input,
+  model_output,
+  model_input_output,
+  prior_information,
+  other,
+};
+
+// The section that a significant line (lower case, left-justified) begins,
+// as the reader's header searches recognise it; Section::none for a line
+// that begins none.
+Section header_section(std::string_view line) {
+  if (starts_with(line, "* parameter gro") || starts_with(line, "* group definit")) return Section::parameter_groups;
+  if (holds_header(line, "* control data")) return Section::control_data;
+  if (holds_header(line, "* parameter data")) return Section::parameter_data;
+  if (holds_header(line, "* observation groups")) return Section::observation_groups;
+  if (holds_header(line, "* observation")) return Section::observation_data;
+  if (holds_header(line, "* model command line")) return Section::model_command_line;
+  if (holds_header(line, "* model input")) {
+    return line.find("/output") != std::string_view::npos ? Section::model_input_output : Section::model_input;
+  }
+  if (holds_header(line, "* model output")) return Section::model_output;
+  if (holds_header(line, "* prior information")) return Section::prior_information;
+  if (starts_with(line, "*")) return Section::other;
+  return Section::none;
+}
+
+// Where a name stands: its line and the columns of its entry.
+struct Place {
+  long long line = 0;
+  Columns columns;
+};
+
+// A name as the reader compares it: lower case, cut to `width`.
+std::string compared_name(std::string_view entry, std::size_t width) {
+  std::string name(cut_to(entry, width));
+  to_lower_ascii(name);
+  return name;
+}
+
+// The names of one kind given twice: each repeat, and the first place of a
+// name given again.
+class NameRepeats {
+ public:
+  NameRepeats(const finding::FindingTemplate& again, const finding::FindingTemplate& before)
+      : again_(again), before_(before) {}
+
+  void add(std::string name, const Place& place, const std::string& display_name, std::string_view path,
+           std::vector<ReadFailure>& out) {
+    auto [it, fresh] = first_.try_emplace(std::move(name), First{place, false});
+    if (fresh) return;
+    First& first = it->second;
+    if (!first.reported) {
+      out.push_back(warning(again_, it->first, first.place, place.line, display_name, path));
+      first.reported = true;
+    }
+    out.push_back(warning(before_, it->first, place, first.place.line, display_name, path));
+  }
+
+ private:
+  struct First {
+    Place place;
+    bool reported = false;
+  };
+
+  static ReadFailure warning(const finding::FindingTemplate& tmpl, std::string_view name, const Place& at,
+                             long long other, const std::string& display_name, std::string_view path) {
+    const std::string line = format_int(at.line);
+    const std::string other_line = format_int(other);
+    ReadFailure w = plain_failure(
+        tmpl, {{"name", name}, {"line", line}, {"file", display_name}, {"other", other_line}});
+    w.line = at.line;
+    w.file = display_name;
+    w.path = std::string(path);
+    w.columns = at.columns;
+    return w;
+  }
+
+  const finding::FindingTemplate& again_;
+  const finding::FindingTemplate& before_;
+  std::unordered_map<std::string, First> first_;
+};
+
+// What the sections of the control file (and a named observation data file)
+// hold, by the format's rules for item lines.
+struct Tally {
+  std::unordered_set<int> seen;  // sections met (each counted where first met)
+  long long groups = 0;
+  long long parameter_lines = 0;
+  long long equation_lines = 0;
+  long long file_parameter_lines = 0;
+  std::unordered_set<std::string> secondary_names;
+  long long observation_groups = 0;
+  long long observations = 0;
+  bool external = false;  // the observations are in a named file
+  bool external_read = false;
+  std::string external_name;  // as the control file names it
+  long long commands = 0;
+  long long model_input = 0;
+  long long model_output = 0;
+  long long model_input_output = 0;
+  long long prior_equations = 0;
+
+  // Names that fixes may offer, as the reader compares them.
+  std::vector<std::string> group_names;
+  std::vector<std::string> parameter_names;
+  std::vector<std::string> observation_group_names;
+};
+
+// The blank-separated tokens of a prior-information line that are "=": one
+// per equation, wherever its line breaks.
+long long equals_tokens(std::string_view line) {
+  long long n = 0;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    const std::size_t first = i;
+    while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+    if (i - first == 1 && line[first] == '=') ++n;
+  }
+  return n;
+}
+
+// A line of a fault that a fix may mend: its text as read (cut at 2000
+// characters), the section it stands in and, in the control data section,
+// its place among the section's lines.
+struct FaultLine {
+  std::string text;
+  Section section = Section::none;
+  int control_line = 0;
+};
+
+class Scan {
+ public:
+  Scan(const CensusRequest& request, std::span<ReadFailure> faults) : request_(request) {
+    for (const ReadFailure& f : faults) {
+      if (f.line && f.columns && f.file == request.display_name) fault_lines_.try_emplace(*f.line);
+    }
+  }
+
+  void control_file(std::vector<ReadFailure>& warnings) {
+    LineReader in;
+    if (!request_.files->open(in, request_.ctlfile)) return;
+    Section section = Section::none;
+    bool counted = false;  // the section is counted where first met
+    int control_line = 0;
+    bool external_name_next = false;
+    while (in.read_raw() == LineReader::Raw::line) {
+      const std::string_view raw = in.current_line;
+      std::string_view line;
+      const bool significant = significant_line(raw, line);
+      const long long number = in.line_number();
+      if (significant) {
+        std::string lower(line);
+        to_lower_ascii(lower);
+        const Section header = header_section(lower);
+        if (header != Section::none) {
+          section = header;
+          counted = tally_.seen.insert(static_cast<int>(section)).second;
+          control_line = 0;
+          if (section == Section::observation_data && counted) {
+            tally_.external =
+                lower.find("file") != std::string::npos || lower.find("external") != std::string::npos;
+            external_name_next = tally_.external;
+          }
+        } else {
+          if (section == Section::control_data) ++control_line;
+          if (counted) {
+            const std::size_t lead = static_cast<std::size_t>(line.data() - raw.data());
+            if (external_name_next) {
+              external_name_next = false;
+              tally_.external_name = external_file_name(line);
+            } else {
+              item_line(section, line, lower, lead, number, warnings);
+            }
+          }
+        }
+      }
+      if (auto it = fault_lines_.find(number); it != fault_lines_.end()) {
+        it->second.text.assign(line_as_read(raw));
+        it->second.section = significant ? section : Section::none;
+        it->second.control_line = control_line;
+      }
+    }
+  }
+
+  void observation_file(std::vector<ReadFailure>& warnings) {
+    if (!tally_.external || tally_.external_name.empty()) return;
+    LineReader in;
+    if (!request_.files->open(in, tally_.external_name)) return;
+    tally_.external_read = true;
+    const std::string display = quoted_file_name(tally_.external_name);
+    bool first = true;  // the file's first line holds its headers
+    while (in.read_raw() == LineReader::Raw::line) {
+      const std::string_view raw = in.current_line;
+      std::string_view line;
+      if (!significant_line(raw, line)) continue;
+      if (first) {
+        first = false;
+        continue;
+      }
+      ++tally_.observations;
+      const LineFields f(line);
+      if (f.count() < 1) continue;
+      const std::size_t lead = static_cast<std::size_t>(line.data() - raw.data());
+      observation_repeats_.add(compared_name(f[1], kObservationNameWidth),
+                               Place{in.line_number(), *columns_in_line(line, lead, f[1])}, display,
+                               request_.files->resolve(tally_.external_name), warnings);
+    }
+  }
+
+  const Tally& tally() const { return tally_; }
+  const std::unordered_map<long long, FaultLine>& fault_lines() const { return fault_lines_; }
+
+ private:
+  // The name on an observation data file's line: the line without its
+  // quotes, trailing blanks removed.
+  static std::string external_file_name(std::string_view line) {
+    std::string name;
+    for (const char c : line) {
+      if (c != '"' && c != '\'') name.push_back(c);
+    }
+    const std::string_view kept = trim_left(name);
+    return std::string(kept.substr(0, trimmed_length(kept)));
+  }
+
+  void item_line(Section section, std::string_view line, std::string_view lower, std::size_t lead,
+                 long long number, std::vector<ReadFailure>& warnings) {
+    switch (section) {
+      case Section::parameter_groups: {
+        ++tally_.groups;
+        const LineFields f(lower);
+        if (f.count() >= 1) tally_.group_names.push_back(compared_name(f[1], kGroupNameWidth));
+        return;
+      }
+      case Section::parameter_data:
+        parameter_line(line, lower, lead, number, warnings);
+        return;
+      case Section::observation_groups: {
+        ++tally_.observation_groups;
+        const LineFields f(lower);
+        if (f.count() >= 1) tally_.observation_group_names.push_back(compared_name(f[1], kGroupNameWidth));
+        return;
+      }
+      case Section::observation_data: {
+        ++tally_.observations;
+        const LineFields f(line);
+        if (f.count() >= 1) {
+          observation_repeats_.add(compared_name(f[1], kObservationNameWidth),
+                                   Place{number, *columns_in_line(line, lead, f[1])}, request_.display_name,
+                                   request_.ctlfile, warnings);
+        }
+        return;
+      }
+      case Section::model_command_line:
+        ++tally_.commands;
+        return;
+      case Section::model_input:
+        ++tally_.model_input;
+        return;
+      case Section::model_output:
+        ++tally_.model_output;
+        return;
+      case Section::model_input_output:
+        ++tally_.model_input_output;
+        return;
+      case Section::prior_information:
+        tally_.prior_equations += equals_tokens(line);
+        return;
+      case Section::none:
+      case Section::control_data:
+      case Section::other:
+        return;
+    }
+  }
+
+  // A line of the parameter data section: an equation line (it holds "="),
+  // a file-parameter line (its second entry is "file_parameter"), a
+  // parameter line (three entries or more) or a tied-parameter line.
+  void parameter_line(std::string_view line, std::string_view lower, std::size_t lead, long long number,
+                      std::vector<ReadFailure>& warnings) {
+    const std::size_t equals = lower.find('=');
+    if (equals != std::string_view::npos) {
+      ++tally_.equation_lines;
+      tally_.secondary_names.insert(std::string(cut_to(lower.substr(0, equals), kParameterNameWidth)));
+      return;
+    }
+    const LineFields f(line);
+    if (f.count() >= 2 && compared_name(f[2], kWordWidth) == "file_parameter") {
+      ++tally_.file_parameter_lines;
+      return;
+    }
+    if (f.count() < 3) return;  // a tied parameter and its parent
+    ++tally_.parameter_lines;
+    std::string name = compared_name(f[1], kParameterNameWidth);
+    tally_.parameter_names.push_back(name);
+    parameter_repeats_.add(std::move(name), Place{number, *columns_in_line(line, lead, f[1])},
+                           request_.display_name, request_.ctlfile, warnings);
+  }
+
+  const CensusRequest& request_;
+  Tally tally_;
+  NameRepeats parameter_repeats_{finding::kParameterNameGivenAgain, finding::kParameterNameGivenBefore};
+  NameRepeats observation_repeats_{finding::kObservationNameGivenAgain, finding::kObservationNameGivenBefore};
+  std::unordered_map<long long, FaultLine> fault_lines_;
+};
+
+// "3 lines", "1 line".
+std::string counted(long long n, std::string_view one, std::string_view many) {
+  return format_int(n).append(" ").append(n == 1 ? one : many);
+}
+
+// The count warnings, each with the one fix that sets every count the
+// sections do not bear out.
+class CountCheck {
+ public:
+  CountCheck(const CensusRequest& request) : request_(request) {}
+
+  void compare(const DeclaredCount& count, long long holds, std::string where, std::string what) {
+    if (count.value == holds || count.line == 0) return;
+    const std::string value = format_int(count.value);
+    const std::string line = format_int(count.line);
+    const finding::FindingTemplate& tmpl = count.columns ? finding::kCountNotBorneOut : finding::kCountNotGiven;
+    ReadFailure w = plain_failure(
+        tmpl, {{"name", count.name}, {"value", value}, {"line", line}, {"where", where}, {"count", what}});
+    w.line = count.line;
+    w.file = request_.display_name;
+    w.path = request_.ctlfile;
+    w.columns = count.columns;
+    const std::string number = std::to_string(holds);
+    if (count.columns) {
+      edits_.push_back(
+          TextEdit{request_.display_name, count.line, count.columns->first, count.columns->last, number});
+      titles_.push_back(std::string("Set ").append(count.name).append(" to ").append(number));
+      mended_.push_back(warnings_.size());
+    } else if (count.insert_at > 0) {
+      std::string text = count.insert_before + number + count.insert_after;
+      edits_.push_back(TextEdit{request_.display_name, count.line, count.insert_at, count.insert_at - 1, text});
+      titles_.push_back(std::string("Set ").append(count.name).append(" to ").append(number));
+      mended_.push_back(warnings_.size());
+    }
+    warnings_.push_back(std::move(w));
+  }
+
+  // A warning whose count has no one value to set (two counts share the
+  // section): no fix.
+  void compare_sum(const DeclaredCount& first, const DeclaredCount& second, long long holds, std::string where) {
+    const long long sum = first.value + second.value;
+    if (sum == holds || !first.columns || !second.columns || first.line != second.line) return;
+    const std::string name = std::string(first.name).append(" + ").append(second.name);
+    const std::string value = format_int(sum);
+    const std::string line = format_int(first.line);
+    const std::string what = counted(holds, "line", "lines");
+    ReadFailure w = plain_failure(finding::kCountNotBorneOut,
+                                  {{"name", name}, {"value", value}, {"line", line}, {"where", where}, {"count", what}});
+    w.line = first.line;
+    w.file = request_.display_name;
+    w.path = request_.ctlfile;
+    w.columns = Columns{first.columns->first, second.columns->last};
+    warnings_.push_back(std::move(w));
+  }
+
+  std::vector<ReadFailure> take() {
+    if (!edits_.empty()) {
+      Fix fix;
+      fix.title = edits_.size() == 1 ? titles_.front() : "Set the counts to what the sections hold";
+      fix.edits = edits_;
+      fix.preferred = true;
+      for (const std::size_t i : mended_) warnings_[i].fixes.push_back(fix);
+    }
+    return std::move(warnings_);
+  }
+
+ private:
+  const CensusRequest& request_;
+  std::vector<ReadFailure> warnings_;
+  std::vector<TextEdit> edits_;
+  std::vector<std::string> titles_;
+  std::vector<std::size_t> mended_;
+};
+
+std::vector<ReadFailure> count_warnings(const CensusRequest& request, const Tally& t) {
+  const DeclaredCounts& c = request.counts;
+  CountCheck check(request);
+  const auto has = [&t](Section s) { return t.seen.count(static_cast<int>(s)) != 0; };
+  if (has(Section::parameter_groups)) {
+    check.compare(c.npargp, t.groups, "the parameter groups section", counted(t.groups, "line", "lines"));
+  }
+  if (has(Section::parameter_data)) {
+    const std::string where = "the parameter data section";
+    check.compare(c.npar, t.parameter_lines, where, counted(t.parameter_lines, "parameter line", "parameter lines"));
+    check.compare(c.nequation, t.equation_lines, where, counted(t.equation_lines, "equation line", "equation lines"));
+    const auto secondary = static_cast<long long>(t.secondary_names.size());
+    check.compare(c.nparsec, secondary, where,
+                  "equations for " + counted(secondary, "secondary parameter", "secondary parameters"));
+    check.compare(c.nparfile, t.file_parameter_lines, where,
+                  counted(t.file_parameter_lines, "file-parameter line", "file-parameter lines"));
+  }
+  if (has(Section::observation_groups)) {
+    check.compare(c.nobsgp, t.observation_groups, "the observation groups section",
+                  counted(t.observation_groups, "line", "lines"));
+  }
+  if (has(Section::observation_data) && (!t.external || t.external_read)) {
+    const std::string where = t.external ? "the observation data file " + quoted_file_name(t.external_name)
+                                         : std::string("the observation data section");
+    check.compare(c.nobs, t.observations, where,
+                  counted(t.observations, t.external ? "observation line" : "line",
+                          t.external ? "observation lines" : "lines"));
+  }
+  if (has(Section::model_command_line)) {
+    check.compare(c.numcom, t.commands, "the model command line section", counted(t.commands, "line", "lines"));
+  }
+  if (has(Section::model_input_output)) {
+    check.compare_sum(c.ntplfle, c.ninsfle, t.model_input_output, "the model input/output section");
+  } else {
+    if (has(Section::model_input)) {
+      check.compare(c.ntplfle, t.model_input, "the model input section", counted(t.model_input, "line", "lines"));
+    }
+    if (has(Section::model_output)) {
+      check.compare(c.ninsfle, t.model_output, "the model output section", counted(t.model_output, "line", "lines"));
+    }
+  }
+  if (has(Section::prior_information) && !c.nprior_negative) {
+    check.compare(c.nprior, t.prior_equations, "the prior information section",
+                  counted(t.prior_equations, "equation", "equations"));
+  }
+  return check.take();
+}
+
+// ---- fixes of faults: a name or word one edit away ---------------------------
+
+// The characters of `line` at columns [first, last] (1-based characters).
+std::string_view text_at(std::string_view line, const Columns& c) {
+  std::size_t begin = std::string_view::npos;
+  int column = 0;
+  for (std::size_t i = 0; i <= line.size(); ++i) {
+    const bool starts = i == line.size() || (static_cast<unsigned char>(line[i]) & 0xC0) != 0x80;
+    if (!starts) continue;
+    ++column;
+    if (column == c.first) begin = i;
+    if (column == c.last + 1) return begin == std::string_view::npos ? std::string_view{} : line.substr(begin, i - begin);
+  }
+  return {};
+}
+
+// The field of `line` (as read, with its lead) that the columns cover; 0 when none.
+int field_at(std::string_view line, const Columns& c) {
+  std::string_view kept = line;
+  if (is_skipped_line(kept)) return 0;
+  const std::size_t lead = static_cast<std::size_t>(kept.data() - line.data());
+  const LineFields f(kept);
+  for (int j = 1; j <= std::min(f.count(), LineFields::kCapacity); ++j) {
+    if (columns_in_line(kept, lead, f[j]) == c) return j;
+  }
+  return 0;
+}
+
+constexpr std::array<std::string_view, 4> kTransformations = {"none", "log", "fixed", "tied"};
+constexpr std::array<std::string_view, 2> kChangeLimits = {"relative", "factor"};
+constexpr std::array<std::string_view, 3> kIncrementTypes = {"relative", "absolute", "rel_to_max"};
+constexpr std::array<std::string_view, 5> kForcen = {"switch", "always_2", "always_3", "switch_5", "always_5"};
+constexpr std::array<std::string_view, 5> kDermthd = {"parabolic", "best_fit", "outside_pts", "minvar", "maxprec"};
+constexpr std::array<std::string_view, 3> kSplitActions = {"smaller", "zero", "previous"};
+constexpr std::array<std::string_view, 2> kRestart = {"restart", "norestart"};
+constexpr std::array<std::string_view, 3> kModes = {"estimation", "regularisation", "pareto"};
+constexpr std::array<std::string_view, 2> kPrecision = {"single", "double"};
+constexpr std::array<std::string_view, 2> kDecimalPoint = {"point", "nopoint"};
+
+// The words the format allows at field `j` of a line of `section`.
+std::span<const std::string_view> allowed_words(Section section, int control_line, int j) {
+  switch (section) {
+    case Section::parameter_data:
+      if (j == 2) return kTransformations;
+      if (j == 3) return kChangeLimits;
+      return {};
+    case Section::parameter_groups:
+      if (j == 2) return kIncrementTypes;
+      if (j == 5) return kForcen;
+      if (j == 7) return kDermthd;
+      if (j == 10) return kSplitActions;
+      return {};
+    case Section::control_data:
+      if (control_line == 1 && j == 1) return kRestart;
+      if (control_line == 1 && j == 2) return kModes;
+      if (control_line == 2 && j == 3) return kPrecision;
+      if (control_line == 2 && j == 4) return kDecimalPoint;
+      return {};
+    default:
+      return {};
+  }
+}
+
+// The one candidate within one edit of `entry` (compared at `width`);
+// nothing when there is none or more than one.
+template <class Names>
+std::optional<std::string> one_near(std::string_view entry, const Names& names, std::size_t width) {
+  const std::string wanted = compared_name(entry, width);
+  std::optional<std::string> found;
+  std::unordered_set<std::string_view> met;
+  for (const auto& name : names) {
+    const std::string_view n(name);
+    if (n == wanted) return std::nullopt;  // the entry is one of them: nothing to mend
+    if (!one_edit_apart(wanted, cut_to(n, width)) || !met.insert(n).second) continue;
+    if (found) return std::nullopt;
+    found = std::string(n);
+  }
+  return found;
+}
+
+void add_near_miss_fix(ReadFailure& f, const FaultLine& line, const Tally& t) {
+  const std::string_view entry = text_at(line.text, *f.columns);
+  if (entry.empty()) return;
+  std::optional<std::string> replacement;
+  std::string_view inner = entry;
+  std::string prefix;
+  std::string suffix;
+  const std::string_view code = f.code;
+  if (code == finding::kUnknownParameterGroup.code) {
+    replacement = one_near(entry, t.group_names, kGroupNameWidth);
+  } else if (code == finding::kUnknownObservationGroup.code || code == finding::kPriorGroupUnknown.code) {
+    replacement = one_near(entry, t.observation_group_names, kGroupNameWidth);
+  } else if (code == finding::kUnrecognisedParameter.code || code == finding::kPriorParameterUnknown.code) {
+    std::string lower(entry);
+    to_lower_ascii(lower);
+    if (starts_with(lower, "log(") && lower.size() > 5 && lower.back() == ')') {
+      inner = entry.substr(4, entry.size() - 5);
+      prefix.assign(entry.substr(0, 4));
+      suffix = ")";
+    }
+    replacement = one_near(inner, t.parameter_names, kParameterNameWidth);
+  } else if (code == finding::kIllegalEntry.code || code == finding::kIllegalEntryPlain.code) {
+    const int j = field_at(line.text, *f.columns);
+    const std::span<const std::string_view> words = allowed_words(line.section, line.control_line, j);
+    if (!words.empty()) replacement = one_near(entry, words, kWordWidth);
+  }
+  if (!replacement) return;
+  const std::string text = prefix + *replacement + suffix;
+  Fix fix;
+  fix.title = "Change \"" + std::string(entry) + "\" to \"" + text + "\"";
+  fix.edits.push_back(TextEdit{*f.file, *f.line, f.columns->first, f.columns->last, text});
+  f.fixes.push_back(std::move(fix));
+}
+
+}  // namespace
+
+bool one_edit_apart(std::string_view a, std::string_view b) {
+  if (a.size() > b.size()) std::swap(a, b);
+  if (b.size() - a.size() > 1) return false;
+  std::size_t i = 0;
+  while (i < a.size() && a[i] == b[i]) ++i;
+  if (a.size() == b.size()) {
+    if (i == a.size()) return false;  // the same text
+    if (a.substr(i + 1) == b.substr(i + 1)) return true;  // one changed
+    // two neighbours swapped
+    return i + 1 < a.size() && a[i] == b[i + 1] && a[i + 1] == b[i] && a.substr(i + 2) == b.substr(i + 2);
+  }
+  return a.substr(i) == b.substr(i + 1);  // one inserted
+}
+
+std::vector<ReadFailure> take_census(const CensusRequest& request, std::span<ReadFailure> faults) {
+  std::vector<ReadFailure> repeats;
+  Scan scan(request, faults);
+  scan.control_file(repeats);
+  scan.observation_file(repeats);
+  const Tally& tally = scan.tally();
+
+  for (ReadFailure& f : faults) {
+    if (!f.line || !f.columns || f.file != request.display_name) continue;
+    const auto it = scan.fault_lines().find(*f.line);
+    if (it != scan.fault_lines().end()) add_near_miss_fix(f, it->second, tally);
+  }
+
+  std::vector<ReadFailure> warnings;
+  if (request.counts.known) warnings = count_warnings(request, tally);
+  // The repeats come in the order of the files, but a name's first place
+  // comes when its repeat is met: order them by file, then line.
+  std::stable_sort(repeats.begin(), repeats.end(), [&](const ReadFailure& a, const ReadFailure& b) {
+    const bool a_control = a.file == request.display_name;
+    const bool b_control = b.file == request.display_name;
+    if (a_control != b_control) return a_control;
+    return a.line < b.line;
+  });
+  for (ReadFailure& r : repeats) {
+    if (warnings.size() >= kMaxListedFaults) break;
+    warnings.push_back(std::move(r));
+  }
+  return warnings;
+}
+
+}  // namespace vcost

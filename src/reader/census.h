@@ -1,0 +1,64 @@
+// The census of a control file: what each counted section holds, by the
+// format's own rules for what an item line is, set against the counts that
+// the control data section declares; and the names given twice. It reads
+// the files again, apart from the checks, and changes nothing that the
+// reading found: its findings are warnings, and the fixes that a fault's own
+// file shows (a name or word one edit away from the one meant).
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "findings/finding.h"
+#include "reader/frame/file_access.h"
+#include "reader/frame/line_reader.h"
+
+namespace vcost {
+
+// A count of the control data section as the reader read it, and where it
+// stands: on `line` of the control file, its value at `columns`; a count
+// given by a keyword variable that the line does not hold has no columns and
+// `insert_at`, the column after the line's last character, where it may be
+// added.
+struct DeclaredCount {
+  std::string_view name;  // "NPAR", "NOBS", ... as messages name it
+  long long value = 0;
+  long long line = 0;
+  std::optional<Columns> columns;
+  // A count not written: where and how it may be written in (its number
+  // between the two texts); insert_at 0 when it cannot be.
+  int insert_at = 0;
+  std::string insert_before;
+  std::string insert_after;
+};
+
+// The counts the control data section declared, once it was read whole.
+struct DeclaredCounts {
+  bool known = false;  // the control data section was read without a fault
+  DeclaredCount npar, nobs, npargp, nprior, nobsgp;
+  DeclaredCount ntplfle, ninsfle, numcom;
+  DeclaredCount nequation, nparsec, nparfile;
+  bool nprior_negative = false;  // compressed prior information: not counted
+};
+
+struct CensusRequest {
+  std::string ctlfile;       // as opened through `files`
+  std::string display_name;  // {file} of the control file
+  const FileAccess* files = &file_system();
+  DeclaredCounts counts;
+};
+
+// The census's warnings, in the order of the files (the control file's, then
+// a named observation data file's); and fixes added to those of `faults`
+// whose entry lies one edit away from exactly one name or word that the file
+// defines or the format allows there.
+std::vector<ReadFailure> take_census(const CensusRequest& request, std::span<ReadFailure> faults);
+
+// Whether `a` becomes `b` by one edit: a character inserted, dropped or
+// changed, or two neighbours swapped.
+bool one_edit_apart(std::string_view a, std::string_view b);
+
+}  // namespace vcost
