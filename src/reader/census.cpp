@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
+#include <cstdint>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -71,16 +73,92 @@ std::string compared_name(std::string_view entry, std::size_t width) {
   return name;
 }
 
-// The names of one kind given twice: each repeat, and the first place of a
-// name given again.
+// A name as the reader compares it (lower case, cut to `width`), hashed.
+std::uint64_t compared_name_hash(std::string_view entry, std::size_t width) {
+  std::uint64_t h = 0xcbf29ce484222325ULL;
+  for (const char c : cut_to(entry, width)) {
+    h ^= static_cast<unsigned char>(lower_ascii(c));
+    h *= 0x100000001b3ULL;
+  }
+  // Mixed, so that the low bits that place it depend on every character.
+  h ^= h >> 33;
+  h *= 0xff51afd7ed558ccdULL;
+  h ^= h >> 33;
+  h *= 0xc4ceb9fe1a85ec53ULL;
+  h ^= h >> 33;
+  return h;
+}
+
+// The hashes that come more than once among many. They are gathered in a
+// list and, at the end, spread by their top bits into buckets small enough
+// for the cache, each looked through with a small table: no random access
+// over memory that grows with the file.
+class RepeatedHashes {
+ public:
+  void add(std::uint64_t h) { hashes_.push_back(h); }
+
+  std::unordered_set<std::uint64_t> repeated() const {
+    std::unordered_set<std::uint64_t> out;
+    if (hashes_.size() < 2) return out;
+    constexpr int kBucketBits = 12;
+    constexpr std::size_t kBuckets = std::size_t{1} << kBucketBits;
+    const auto bucket_of = [](std::uint64_t h) { return static_cast<std::size_t>(h >> (64 - kBucketBits)); };
+    std::vector<std::size_t> start(kBuckets + 1, 0);
+    for (const std::uint64_t h : hashes_) ++start[bucket_of(h) + 1];
+    for (std::size_t b = 0; b < kBuckets; ++b) start[b + 1] += start[b];
+    std::vector<std::uint64_t> spread(hashes_.size());
+    std::vector<std::size_t> next(start.begin(), start.end() - 1);
+    for (const std::uint64_t h : hashes_) spread[next[bucket_of(h)]++] = h;
+    std::vector<std::uint64_t> table;
+    for (std::size_t b = 0; b < kBuckets; ++b) {
+      const std::size_t n = start[b + 1] - start[b];
+      if (n < 2) continue;
+      std::size_t size = 16;
+      while (size < n * 2) size *= 2;
+      table.assign(size, 0);
+      const std::size_t mask = size - 1;
+      for (std::size_t i = start[b]; i < start[b + 1]; ++i) {
+        const std::uint64_t h = spread[i] | 1;  // 0 marks a free slot
+        for (std::size_t s = static_cast<std::size_t>(h) & mask;; s = (s + 1) & mask) {
+          if (table[s] == 0) {
+            table[s] = h;
+            break;
+          }
+          if (table[s] == h) {
+            out.insert(spread[i]);
+            break;
+          }
+        }
+      }
+    }
+    return out;
+  }
+
+ private:
+  std::vector<std::uint64_t> hashes_;
+};
+
+// The names of one kind given twice. A first reading notes each name's
+// hash; where a hash comes again, a second reading compares the names of
+// that hash exactly and finds each repeat and the first place of a name
+// given again.
 class NameRepeats {
  public:
   NameRepeats(const finding::FindingTemplate& again, const finding::FindingTemplate& before)
       : again_(again), before_(before) {}
 
-  void add(std::string name, const Place& place, const std::string& display_name, std::string_view path,
-           std::vector<ReadFailure>& out) {
-    auto [it, fresh] = first_.try_emplace(std::move(name), First{place, false});
+  void note(std::string_view entry, std::size_t width) { seen_.add(compared_name_hash(entry, width)); }
+  // After the first reading: whether some hash came twice.
+  bool any_suspect() {
+    suspects_ = seen_.repeated();
+    seen_ = RepeatedHashes{};
+    return !suspects_.empty();
+  }
+
+  void add(std::string_view entry, std::size_t width, const Place& place, const std::string& display_name,
+           std::string_view path, std::vector<ReadFailure>& out) {
+    if (suspects_.count(compared_name_hash(entry, width)) == 0) return;
+    auto [it, fresh] = first_.try_emplace(compared_name(entry, width), First{place, false});
     if (fresh) return;
     First& first = it->second;
     if (!first.reported) {
@@ -111,6 +189,8 @@ class NameRepeats {
 
   const finding::FindingTemplate& again_;
   const finding::FindingTemplate& before_;
+  RepeatedHashes seen_;
+  std::unordered_set<std::uint64_t> suspects_;
   std::unordered_map<std::string, First> first_;
 };
 
@@ -163,33 +243,120 @@ struct FaultLine {
   int control_line = 0;
 };
 
-class Scan {
- public:
-  Scan(const CensusRequest& request, std::span<ReadFailure> faults) : request_(request) {
-    for (const ReadFailure& f : faults) {
-      if (f.line && f.columns && f.file == request.display_name) fault_lines_.try_emplace(*f.line);
+// Calls on_line(raw, number) for every line of the open file `in`, each as
+// it stands (without its line feed), numbered from 1, with no copy of the
+// lines that the reader's buffer holds whole.
+template <class OnLine>
+void for_each_line(LineReader& in, OnLine on_line) {
+  for (;;) {
+    const std::string_view text = in.buffered_lines();
+    if (text.empty()) {
+      // No whole line buffered: a line longer than the buffer, or the last
+      // line without a line feed, is read alone.
+      if (in.read_raw() != LineReader::Raw::line) return;
+      on_line(std::string_view(in.current_line), in.line_number());
+      continue;
     }
+    long long number = in.line_number();
+    std::size_t p = 0;
+    while (p < text.size()) {
+      const std::size_t nl = text.find('\n', p);  // every buffered line ends in one
+      on_line(text.substr(p, nl - p), ++number);
+      p = nl + 1;
+    }
+    in.skip(text.size(), number - in.line_number());
+  }
+}
+
+// Up to three leading fields of `line` (blank, tab and comma separate
+// them); returns how many there are, at most 3.
+int leading_fields(std::string_view line, std::array<std::string_view, 3>& fields) {
+  int n = 0;
+  std::size_t i = 0;
+  const auto separator = [](char c) { return c == ' ' || c == '\t' || c == ','; };
+  while (n < 3) {
+    while (i < line.size() && separator(line[i])) ++i;
+    if (i >= line.size()) break;
+    const std::size_t first = i;
+    while (i < line.size() && !separator(line[i])) ++i;
+    fields[static_cast<std::size_t>(n++)] = line.substr(first, i - first);
+  }
+  return n;
+}
+
+}  // namespace
+
+// The readings of the files, each made in one of three ways.
+class CensusScan::Scan {
+ public:
+  explicit Scan(CensusRequest request) : request_(std::move(request)) {}
+
+  // The first reading: what each section holds, and each name's hash.
+  void count() {
+    mode_ = Mode::counts;
+    std::vector<ReadFailure> none;
+    control_file(none);
+    observation_file(none);
   }
 
+  // Where a hash came twice: the names of those hashes given twice.
+  void find_repeats(std::vector<ReadFailure>& repeats) {
+    const bool parameters = parameter_repeats_.any_suspect();
+    const bool observations = observation_repeats_.any_suspect();
+    if (!parameters && !observations) return;
+    mode_ = Mode::names;
+    control_file(repeats);
+    observation_file(repeats);
+  }
+
+  // The lines of the control file's faults that lie on one entry, for their
+  // fixes (and the parameter names, where a fault may need them).
+  void read_fault_lines(std::span<const ReadFailure> faults) {
+    for (const ReadFailure& f : faults) {
+      if (!f.line || !f.columns || f.file != request_.display_name) continue;
+      fault_lines_.try_emplace(*f.line);
+      if (f.code == finding::kUnrecognisedParameter.code || f.code == finding::kPriorParameterUnknown.code) {
+        keep_parameter_names_ = true;
+      }
+    }
+    if (fault_lines_.empty()) return;
+    mode_ = Mode::fault_lines;
+    std::vector<ReadFailure> none;
+    control_file(none);
+  }
+
+  const CensusRequest& request() const { return request_; }
+  const Tally& tally() const { return tally_; }
+  const std::unordered_map<long long, FaultLine>& fault_lines() const { return fault_lines_; }
+
+ private:
   void control_file(std::vector<ReadFailure>& warnings) {
     LineReader in;
     if (!request_.files->open(in, request_.ctlfile)) return;
+    seen_.clear();
     Section section = Section::none;
     bool counted = false;  // the section is counted where first met
     int control_line = 0;
     bool external_name_next = false;
-    while (in.read_raw() == LineReader::Raw::line) {
-      const std::string_view raw = in.current_line;
+    for_each_line(in, [&](std::string_view raw, long long number) {
       std::string_view line;
       const bool significant = significant_line(raw, line);
-      const long long number = in.line_number();
       if (significant) {
-        std::string lower(line);
-        to_lower_ascii(lower);
-        const Section header = header_section(lower);
+        // Every header holds "*": a line without one is lower-cased only
+        // where its section looks at words.
+        const bool may_be_header = line.find('*') != std::string_view::npos;
+        if (may_be_header || section == Section::parameter_groups || section == Section::observation_groups) {
+          lower_.assign(line);
+          to_lower_ascii(lower_);
+        } else {
+          lower_.clear();
+        }
+        const std::string_view lower = lower_;
+        const Section header = may_be_header ? header_section(lower) : Section::none;
         if (header != Section::none) {
           section = header;
-          counted = tally_.seen.insert(static_cast<int>(section)).second;
+          counted = seen_.insert(static_cast<int>(section)).second;
+          if (mode_ == Mode::counts) tally_.seen.insert(static_cast<int>(section));
           control_line = 0;
           if (section == Section::observation_data && counted) {
             tally_.external =
@@ -209,12 +376,13 @@ class Scan {
           }
         }
       }
+      if (mode_ != Mode::fault_lines) return;
       if (auto it = fault_lines_.find(number); it != fault_lines_.end()) {
         it->second.text.assign(line_as_read(raw));
         it->second.section = significant ? section : Section::none;
         it->second.control_line = control_line;
       }
-    }
+    });
   }
 
   void observation_file(std::vector<ReadFailure>& warnings) {
@@ -222,30 +390,30 @@ class Scan {
     LineReader in;
     if (!request_.files->open(in, tally_.external_name)) return;
     tally_.external_read = true;
+    if (mode_ != Mode::counts) tally_.observations = 0;
     const std::string display = quoted_file_name(tally_.external_name);
     bool first = true;  // the file's first line holds its headers
-    while (in.read_raw() == LineReader::Raw::line) {
-      const std::string_view raw = in.current_line;
+    const std::string path = request_.files->resolve(tally_.external_name);
+    for_each_line(in, [&](std::string_view raw, long long number) {
       std::string_view line;
-      if (!significant_line(raw, line)) continue;
+      if (!significant_line(raw, line)) return;
       if (first) {
         first = false;
-        continue;
+        return;
       }
       ++tally_.observations;
-      const LineFields f(line);
-      if (f.count() < 1) continue;
+      std::array<std::string_view, 3> f;
+      if (leading_fields(line, f) < 1) return;
+      if (mode_ == Mode::counts) {
+        observation_repeats_.note(f[0], kObservationNameWidth);
+        return;
+      }
       const std::size_t lead = static_cast<std::size_t>(line.data() - raw.data());
-      observation_repeats_.add(compared_name(f[1], kObservationNameWidth),
-                               Place{in.line_number(), *columns_in_line(line, lead, f[1])}, display,
-                               request_.files->resolve(tally_.external_name), warnings);
-    }
+      observation_repeats_.add(f[0], kObservationNameWidth, Place{number, *columns_in_line(line, lead, f[0])},
+                               display, path, warnings);
+    });
   }
 
-  const Tally& tally() const { return tally_; }
-  const std::unordered_map<long long, FaultLine>& fault_lines() const { return fault_lines_; }
-
- private:
   // The name on an observation data file's line: the line without its
   // quotes, trailing blanks removed.
   static std::string external_file_name(std::string_view line) {
@@ -259,6 +427,14 @@ class Scan {
 
   void item_line(Section section, std::string_view line, std::string_view lower, std::size_t lead,
                  long long number, std::vector<ReadFailure>& warnings) {
+    if (mode_ == Mode::names) {
+      named_line(section, line, lead, number, warnings);
+      return;
+    }
+    if (mode_ == Mode::fault_lines) {
+      if (section == Section::parameter_data && keep_parameter_names_) parameter_name(line);
+      return;
+    }
     switch (section) {
       case Section::parameter_groups: {
         ++tally_.groups;
@@ -267,7 +443,7 @@ class Scan {
         return;
       }
       case Section::parameter_data:
-        parameter_line(line, lower, lead, number, warnings);
+        parameter_line(line);
         return;
       case Section::observation_groups: {
         ++tally_.observation_groups;
@@ -277,12 +453,8 @@ class Scan {
       }
       case Section::observation_data: {
         ++tally_.observations;
-        const LineFields f(line);
-        if (f.count() >= 1) {
-          observation_repeats_.add(compared_name(f[1], kObservationNameWidth),
-                                   Place{number, *columns_in_line(line, lead, f[1])}, request_.display_name,
-                                   request_.ctlfile, warnings);
-        }
+        std::array<std::string_view, 3> f;
+        if (leading_fields(line, f) >= 1) observation_repeats_.note(f[0], kObservationNameWidth);
         return;
       }
       case Section::model_command_line:
@@ -310,33 +482,63 @@ class Scan {
   // A line of the parameter data section: an equation line (it holds "="),
   // a file-parameter line (its second entry is "file_parameter"), a
   // parameter line (three entries or more) or a tied-parameter line.
-  void parameter_line(std::string_view line, std::string_view lower, std::size_t lead, long long number,
-                      std::vector<ReadFailure>& warnings) {
-    const std::size_t equals = lower.find('=');
+  void parameter_line(std::string_view line) {
+    const std::size_t equals = line.find('=');
     if (equals != std::string_view::npos) {
       ++tally_.equation_lines;
-      tally_.secondary_names.insert(std::string(cut_to(lower.substr(0, equals), kParameterNameWidth)));
+      tally_.secondary_names.insert(compared_name(line.substr(0, equals), kParameterNameWidth));
       return;
     }
-    const LineFields f(line);
-    if (f.count() >= 2 && compared_name(f[2], kWordWidth) == "file_parameter") {
+    std::array<std::string_view, 3> f;
+    const int n = leading_fields(line, f);
+    if (n >= 2 && equal_ignoring_case(cut_to(f[1], kWordWidth), "file_parameter")) {
       ++tally_.file_parameter_lines;
       return;
     }
-    if (f.count() < 3) return;  // a tied parameter and its parent
+    if (n < 3) return;  // a tied parameter and its parent
     ++tally_.parameter_lines;
-    std::string name = compared_name(f[1], kParameterNameWidth);
-    tally_.parameter_names.push_back(name);
-    parameter_repeats_.add(std::move(name), Place{number, *columns_in_line(line, lead, f[1])},
-                           request_.display_name, request_.ctlfile, warnings);
+    parameter_repeats_.note(f[0], kParameterNameWidth);
   }
 
-  const CensusRequest& request_;
+  // The name of a parameter line, kept for the fixes of faults.
+  void parameter_name(std::string_view line) {
+    if (line.find('=') != std::string_view::npos) return;
+    std::array<std::string_view, 3> f;
+    if (leading_fields(line, f) < 3 || equal_ignoring_case(cut_to(f[1], kWordWidth), "file_parameter")) return;
+    tally_.parameter_names.push_back(compared_name(f[0], kParameterNameWidth));
+  }
+
+  // The second reading: the names of parameter and observation lines.
+  void named_line(Section section, std::string_view line, std::size_t lead, long long number,
+                  std::vector<ReadFailure>& warnings) {
+    if (section != Section::parameter_data && section != Section::observation_data) return;
+    if (section == Section::parameter_data && line.find('=') != std::string_view::npos) return;
+    std::array<std::string_view, 3> f;
+    const int n = leading_fields(line, f);
+    if (n < 1) return;
+    const Place place{number, *columns_in_line(line, lead, f[0])};
+    if (section == Section::observation_data) {
+      observation_repeats_.add(f[0], kObservationNameWidth, place, request_.display_name, request_.ctlfile, warnings);
+      return;
+    }
+    if (n < 3 || equal_ignoring_case(cut_to(f[1], kWordWidth), "file_parameter")) return;
+    parameter_repeats_.add(f[0], kParameterNameWidth, place, request_.display_name, request_.ctlfile, warnings);
+  }
+
+  enum class Mode { counts, names, fault_lines };
+
+  CensusRequest request_;
+  Mode mode_ = Mode::counts;
   Tally tally_;
+  std::unordered_set<int> seen_;  // sections met in this reading
+  bool keep_parameter_names_ = false;
+  std::string lower_;  // the current line in lower case, where looked at
   NameRepeats parameter_repeats_{finding::kParameterNameGivenAgain, finding::kParameterNameGivenBefore};
   NameRepeats observation_repeats_{finding::kObservationNameGivenAgain, finding::kObservationNameGivenBefore};
   std::unordered_map<long long, FaultLine> fault_lines_;
 };
+
+namespace {
 
 // "3 lines", "1 line".
 std::string counted(long long n, std::string_view one, std::string_view many) {
@@ -412,8 +614,7 @@ class CountCheck {
   std::vector<std::size_t> mended_;
 };
 
-std::vector<ReadFailure> count_warnings(const CensusRequest& request, const Tally& t) {
-  const DeclaredCounts& c = request.counts;
+std::vector<ReadFailure> count_warnings(const CensusRequest& request, const DeclaredCounts& c, const Tally& t) {
   CountCheck check(request);
   const auto has = [&t](Section s) { return t.seen.count(static_cast<int>(s)) != 0; };
   if (has(Section::parameter_groups)) {
@@ -590,21 +791,25 @@ bool one_edit_apart(std::string_view a, std::string_view b) {
   return a.substr(i) == b.substr(i + 1);  // one inserted
 }
 
-std::vector<ReadFailure> take_census(const CensusRequest& request, std::span<ReadFailure> faults) {
-  std::vector<ReadFailure> repeats;
-  Scan scan(request, faults);
-  scan.control_file(repeats);
-  scan.observation_file(repeats);
-  const Tally& tally = scan.tally();
+CensusScan::CensusScan(CensusRequest request) : scan_(std::make_unique<Scan>(std::move(request))) {}
+CensusScan::~CensusScan() = default;
 
+void CensusScan::count() { scan_->count(); }
+
+std::vector<ReadFailure> CensusScan::finish(const DeclaredCounts& counts, std::span<ReadFailure> faults) {
+  const CensusRequest& request = scan_->request();
+  std::vector<ReadFailure> repeats;
+  scan_->find_repeats(repeats);
+  scan_->read_fault_lines(faults);
+  const Tally& tally = scan_->tally();
   for (ReadFailure& f : faults) {
     if (!f.line || !f.columns || f.file != request.display_name) continue;
-    const auto it = scan.fault_lines().find(*f.line);
-    if (it != scan.fault_lines().end()) add_near_miss_fix(f, it->second, tally);
+    const auto it = scan_->fault_lines().find(*f.line);
+    if (it != scan_->fault_lines().end()) add_near_miss_fix(f, it->second, tally);
   }
 
   std::vector<ReadFailure> warnings;
-  if (request.counts.known) warnings = count_warnings(request, tally);
+  if (counts.known) warnings = count_warnings(request, counts, tally);
   // The repeats come in the order of the files, but a name's first place
   // comes when its repeat is met: order them by file, then line.
   std::stable_sort(repeats.begin(), repeats.end(), [&](const ReadFailure& a, const ReadFailure& b) {
@@ -618,6 +823,13 @@ std::vector<ReadFailure> take_census(const CensusRequest& request, std::span<Rea
     warnings.push_back(std::move(r));
   }
   return warnings;
+}
+
+std::vector<ReadFailure> take_census(const CensusRequest& request, const DeclaredCounts& counts,
+                                     std::span<ReadFailure> faults) {
+  CensusScan census(request);
+  census.count();
+  return census.finish(counts, faults);
 }
 
 }  // namespace vcost

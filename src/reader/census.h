@@ -6,6 +6,7 @@
 // file shows (a name or word one edit away from the one meant).
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -48,14 +49,36 @@ struct CensusRequest {
   std::string ctlfile;       // as opened through `files`
   std::string display_name;  // {file} of the control file
   const FileAccess* files = &file_system();
-  DeclaredCounts counts;
 };
 
-// The census's warnings, in the order of the files (the control file's, then
-// a named observation data file's); and fixes added to those of `faults`
-// whose entry lies one edit away from exactly one name or word that the file
-// defines or the format allows there.
-std::vector<ReadFailure> take_census(const CensusRequest& request, std::span<ReadFailure> faults);
+// The census in two steps: the first reading of the files, which needs
+// nothing of the checks and may run beside them on a thread of its own; and
+// the rest, once the checks are done.
+class CensusScan {
+ public:
+  explicit CensusScan(CensusRequest request);
+  ~CensusScan();
+  CensusScan(const CensusScan&) = delete;
+  CensusScan& operator=(const CensusScan&) = delete;
+
+  // What each section holds, and the hashes of the names.
+  void count();
+
+  // The census's warnings, in the order of the files (the control file's,
+  // then a named observation data file's), once count() has been made; and
+  // fixes added to those of `faults` whose entry lies one edit away from
+  // exactly one name or word that the file defines or the format allows
+  // there.
+  std::vector<ReadFailure> finish(const DeclaredCounts& counts, std::span<ReadFailure> faults);
+
+ private:
+  class Scan;
+  std::unique_ptr<Scan> scan_;
+};
+
+// Both steps, one after the other.
+std::vector<ReadFailure> take_census(const CensusRequest& request, const DeclaredCounts& counts,
+                                     std::span<ReadFailure> faults);
 
 // Whether `a` becomes `b` by one edit: a character inserted, dropped or
 // changed, or two neighbours swapped.

@@ -1,5 +1,9 @@
 #include "reader/read_control_file.h"
 
+#include <optional>
+#include <system_error>
+#include <thread>
+
 #include <new>
 #include <stdexcept>
 #include <utility>
@@ -76,6 +80,9 @@ ReadResult read_control_file(const std::string& ctlfile, const ReadOptions& opti
   LineReader in;
   in.set_display_name(quoted_file_name(ctlfile));
   ReadContext ctx{d, in};
+  std::optional<CensusScan> census;
+  bool census_counted = false;
+  std::jthread census_thread;  // joined before `census` goes
   ctx.files = options.files;
   ctx.all_faults = options.all_faults;
   // A fault that ends the reading is listed unless an item line of its own
@@ -97,6 +104,25 @@ ReadResult read_control_file(const std::string& ctlfile, const ReadOptions& opti
       return result;
     }
     result.opened = true;
+    if (options.warnings) {
+      census.emplace(CensusRequest{ctlfile, in.display_name(), ctx.files});
+      // A file large enough to be read on two threads has its census taken
+      // beside the reading; the census reads the files on its own.
+      if (in.parallel()) {
+        try {
+          census_thread = std::jthread([&census, &census_counted] {
+            try {
+              census->count();
+              census_counted = true;
+            } catch (...) {
+              // Counted afresh after the reading, on this thread.
+            }
+          });
+        } catch (const std::system_error&) {
+          // No thread to be had: the census follows the reading.
+        }
+      }
+    }
     read_sections(ctx);
   } catch (ReadFailure& f) {
     ending_fault(std::move(f));
@@ -108,13 +134,13 @@ ReadResult read_control_file(const std::string& ctlfile, const ReadOptions& opti
     ending_fault(no_memory());
   }
   in.close();
-  if (options.warnings) {
-    CensusRequest census;
-    census.ctlfile = ctlfile;
-    census.display_name = in.display_name();
-    census.files = ctx.files;
-    census.counts = ctx.counts;
-    result.warnings = take_census(census, ctx.faults);
+  if (census) {
+    if (census_thread.joinable()) census_thread.join();
+    if (!census_counted) {
+      census.emplace(CensusRequest{ctlfile, in.display_name(), ctx.files});
+      census->count();
+    }
+    result.warnings = census->finish(ctx.counts, ctx.faults);
   }
   result.faults = std::move(ctx.faults);
   result.faults_truncated = ctx.faults_truncated;
