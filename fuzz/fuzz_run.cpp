@@ -36,6 +36,7 @@
 #include "run/outcome.h"
 #include "cli/run.h"
 #include "output/text_output.h"
+#include "text/fixed_text.h"
 #include "text/numbers.h"
 #include "text/strings.h"
 #include "version.h"
@@ -359,6 +360,46 @@ void check_codes(const vcost::Outcome& o) {
   }
 }
 
+// Line `line` (1-based) of the file at `path` as the reader takes it (cut at
+// 2000 characters, without its line feed and a carriage return before it);
+// nothing when the file or the line is not there.
+std::optional<std::string> line_of_file(const std::string& path, long long line) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+  std::ifstream in(path, std::ios::binary);
+  std::string text;
+  for (long long n = 1; std::getline(in, text); ++n) {
+    if (n == line) return std::string(vcost::line_as_read(text));
+  }
+  return std::nullopt;
+}
+
+// Every finding's columns lie inside its line, and every edit of every fix
+// lies inside the line it names (an insertion at most one past its end).
+void check_places(const std::vector<vcost::FailureMessage>& findings) {
+  for (const vcost::FailureMessage& f : findings) {
+    if (f.columns) {
+      check(f.line && f.path, "columns without a line of a file");
+      const std::optional<std::string> line = line_of_file(*f.path, *f.line);
+      check(line.has_value(), "columns on a line that the file does not hold");
+      check(f.columns->first >= 1 && f.columns->first <= f.columns->last &&
+                f.columns->last <= vcost::character_count(*line),
+            "columns outside their line");
+    }
+    for (const vcost::Fix& fix : f.fixes) {
+      check(!fix.title.empty() && !fix.edits.empty(), "a fix without title or edits");
+      for (const vcost::TextEdit& e : fix.edits) {
+        check(f.path && f.file && e.file == *f.file, "a fix edits another file than its finding's");
+        const std::optional<std::string> line = line_of_file(*f.path, e.line);
+        check(line.has_value(), "a fix edits a line that the file does not hold");
+        check(e.first_column >= 1 && e.first_column <= e.last_column + 1 &&
+                  e.last_column <= vcost::character_count(*line),
+              "a fix's edit outside its line");
+      }
+    }
+  }
+}
+
 // The same command line with --all-faults: the first fault listed is the
 // default run's, the list is in file order without repeats, and where the
 // file holds one fault or none the text is the default run's.
@@ -383,10 +424,15 @@ void check_all_faults(const std::vector<std::string>& args, const vcost::Outcome
     const vcost::FailureMessage& b = all.faults[i];
     if (a.line && b.line && a.file == b.file) check(*a.line < *b.line, "--all-faults: faults out of file order");
   }
+  check_places(all.faults);
+  check_places(all.warnings);
   if (all.faults.size() == 1 && !all.faults_truncated) {
+    // The default run's text, then the block of warnings where there are any.
     std::ostringstream all_text;
     vcost::write_text(all, all_text);
-    check(all_text.str() == text, "--all-faults: one fault printed otherwise than by the default run");
+    const std::string printed = all_text.str();
+    check(printed.substr(0, text.size()) == text && (printed.size() == text.size()) == all.warnings.empty(),
+          "--all-faults: one fault printed otherwise than by the default run");
   }
 }
 

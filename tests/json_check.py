@@ -257,8 +257,8 @@ def check_all_faults(binary, workdir, args, obj, expected, validator, where):
         if listed != obj:
             fail(where, "--all-faults: the usage object differs")
         return
-    if listed["schema_version"] != 2:
-        fail(where, "--all-faults: schema_version is not 2")
+    if listed["schema_version"] != 4:
+        fail(where, "--all-faults: schema_version is not 4")
     rest = {k: v for k, v in listed.items() if k not in ("faults", "faults_truncated", "schema_version")}
     plain = {k: v for k, v in obj.items() if k != "schema_version"}
     if rest != plain:
@@ -272,8 +272,17 @@ def check_all_faults(binary, workdir, args, obj, expected, validator, where):
     elif faults:
         fail(where, "--all-faults: faults listed for a file that reads clean")
     if len(faults) <= 1 and not listed["faults_truncated"]:
-        if run(binary, workdir, ["--all-faults"] + args) != expected:
+        # The text is the default run's, followed by a block of warnings
+        # where there are any.
+        text = run(binary, workdir, ["--all-faults"] + args)
+        if not text.startswith(expected):
             fail(where, "--all-faults: the text differs from the default run's")
+        rest = text[len(expected):]
+        if bool(rest) != bool(listed["warnings"]):
+            fail(where, "--all-faults: a block of warnings without warnings, or warnings without their block")
+        for w in listed["warnings"]:
+            if w["message"].split(" ")[0].encode() not in rest:
+                fail(where, "--all-faults: a warning missing from the text")
 
 
 def main():

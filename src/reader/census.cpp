@@ -198,6 +198,8 @@ class NameRepeats {
 // hold, by the format's rules for item lines.
 struct Tally {
   std::unordered_set<int> seen;  // sections met (each counted where first met)
+  // The header that ended each section counted (none: the end of the file).
+  std::unordered_map<int, Section> ended_by;
   long long groups = 0;
   long long parameter_lines = 0;
   long long equation_lines = 0;
@@ -354,6 +356,7 @@ class CensusScan::Scan {
         const std::string_view lower = lower_;
         const Section header = may_be_header ? header_section(lower) : Section::none;
         if (header != Section::none) {
+          if (counted && mode_ == Mode::counts) tally_.ended_by[static_cast<int>(section)] = header;
           section = header;
           counted = seen_.insert(static_cast<int>(section)).second;
           if (mode_ == Mode::counts) tally_.seen.insert(static_cast<int>(section));
@@ -616,7 +619,30 @@ class CountCheck {
 
 std::vector<ReadFailure> count_warnings(const CensusRequest& request, const DeclaredCounts& c, const Tally& t) {
   CountCheck check(request);
-  const auto has = [&t](Section s) { return t.seen.count(static_cast<int>(s)) != 0; };
+  // A section is counted where the header that must follow it ends it: a
+  // section that runs into another header, or to the end of the file, may
+  // have lost its successor's header rather than hold more items.
+  const auto has = [&t](Section s) {
+    if (t.seen.count(static_cast<int>(s)) == 0) return false;
+    const auto end = t.ended_by.find(static_cast<int>(s));
+    const Section next = end == t.ended_by.end() ? Section::none : end->second;
+    switch (s) {
+      case Section::parameter_groups:
+        return next == Section::parameter_data;
+      case Section::parameter_data:
+        return next == Section::observation_groups;
+      case Section::observation_groups:
+        return next == Section::observation_data;
+      case Section::observation_data:
+        return next == Section::model_command_line || t.external;
+      case Section::model_command_line:
+        return next == Section::model_input || next == Section::model_input_output;
+      case Section::model_input:
+        return next == Section::model_output;
+      default:
+        return true;
+    }
+  };
   if (has(Section::parameter_groups)) {
     check.compare(c.npargp, t.groups, "the parameter groups section", counted(t.groups, "line", "lines"));
   }
