@@ -52,7 +52,7 @@ TEST(JsonOutcome, EveryObjectNamesTheToolAndTheSchemaVersion) {
   const Json j = run_in("cases", {}).object;
   EXPECT_EQ(j["tool"], "vcost_mx");
   EXPECT_EQ(j["version"], "18.7");
-  EXPECT_EQ(j["schema_version"], 1);
+  EXPECT_EQ(j["schema_version"], 3);
 }
 
 struct UsageCase {
@@ -87,7 +87,10 @@ TEST(JsonOutcome, OpenFailureNamesTheFileAsTheMessageDoes) {
   EXPECT_EQ(j["error"], (Json{{"message", "Cannot open VORN control file \"no case.vrn\"."},
                               {"code", "FR01"},
                               {"file", "\"no case.vrn\""},
-                              {"line", nullptr}}));
+                              {"line", nullptr},
+                              {"columns", nullptr},
+                              {"fixes", Json::array()}}));
+  EXPECT_EQ(j["warnings"], Json::array());
   EXPECT_EQ(j["inputs"], (Json{{"casename", "no case"},
                                {"control_file", "no case.vrn"},
                                {"runtime", 10.0},
@@ -103,6 +106,7 @@ struct ErrorCase {
   const char* code;
   Json file;
   Json line;
+  Json columns;
 };
 
 // The line and file are those filled into the message, never words of the
@@ -112,16 +116,21 @@ struct ErrorCase {
 TEST(JsonOutcome, ControlFileErrorPlacesTheFault) {
   const ErrorCase cases[] = {
       {"cases/param_unknown_group", "Unknown parameter group \"hydraulic_cond\" at line 16 of file case.vrn.",
-       "PD06", "case.vrn", 16},
+       "PD06", "case.vrn", 16, Json::array({27, 40})},
       {"cases/control_line7_schedule_name_holds_line_0",
        std::string("Cannot open file sched line 0 \0\0 of.dat cited at line 9 of VORN control file.", 77),
-       "OW08", std::string("sched line 0 \0\0 of.dat", 22), nullptr},
-      {"cases/frame_empty_file", "Unexpected end encountered to file case.vrn.", "FR05", "case.vrn", nullptr},
+       "OW08", std::string("sched line 0 \0\0 of.dat", 22), nullptr, nullptr},
+      {"cases/frame_empty_file", "Unexpected end encountered to file case.vrn.", "FR05", "case.vrn", nullptr, nullptr},
   };
   for (const ErrorCase& c : cases) {
     const Json j = run_in(c.folder, {"case", "10", "8", "0.5"}).object;
     EXPECT_EQ(j["outcome"], "control_file_error") << c.folder;
-    EXPECT_EQ(j["error"], (Json{{"message", c.message}, {"code", c.code}, {"file", c.file}, {"line", c.line}}))
+    EXPECT_EQ(j["error"], (Json{{"message", c.message},
+                                {"code", c.code},
+                                {"file", c.file},
+                                {"line", c.line},
+                                {"columns", c.columns},
+                                {"fixes", Json::array()}}))
         << c.folder;
   }
 }
