@@ -489,7 +489,8 @@ class CensusScan::Scan {
     const std::size_t equals = line.find('=');
     if (equals != std::string_view::npos) {
       ++tally_.equation_lines;
-      tally_.secondary_names.insert(compared_name(line.substr(0, equals), kParameterNameWidth));
+      // "=" in the first column names no secondary parameter.
+      if (equals > 0) tally_.secondary_names.insert(compared_name(line.substr(0, equals), kParameterNameWidth));
       return;
     }
     std::array<std::string_view, 3> f;

@@ -1,6 +1,8 @@
 #include "reader/option_words.h"
 
 #include <array>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "reader/frame/line_edit.h"
@@ -11,10 +13,26 @@
 namespace vcost {
 
 namespace {
+
 constexpr std::size_t npos = std::string::npos;
+
+bool is_separator(char c) { return c == ' ' || c == '\t' || c == ','; }
+
+// The columns of the entry (the field between separators) that holds the
+// `count` characters at `pos` of the line.
+std::optional<Columns> entry_holding(const EditedLine& e, std::size_t pos, std::size_t count) {
+  const std::string_view line = e.text();
+  std::size_t first = pos;
+  while (first > 0 && !is_separator(line[first - 1])) --first;
+  std::size_t end = pos + count;
+  while (end < line.size() && !is_separator(line[end])) ++end;
+  return e.columns_at(first, end - first);
 }
 
-void take_obsreref_words(const LineReader& in, std::string& line, VornData& d) {
+}  // namespace
+
+void take_obsreref_words(EditedLine& e, VornData& d) {
+  std::string& line = e.text();
   constexpr int kUndecided = 999;
   d.irefobs = kUndecided;
   d.irefobs_pause = 0;
@@ -24,7 +42,7 @@ void take_obsreref_words(const LineReader& in, std::string& line, VornData& d) {
   }
   constexpr std::string_view kWord = "obsreref";
   for (std::size_t p = line.find(kWord); p != npos; p = line.find(kWord)) {
-    if (d.irefobs == 0) in.fail(finding::kObsrerefContradictory);
+    if (d.irefobs == 0) e.fail(finding::kObsrerefContradictory);
     d.irefobs = 1;
     const std::size_t after = p + kWord.size();
     if (after >= line.size() || line[after] != '_') {
@@ -35,25 +53,35 @@ void take_obsreref_words(const LineReader& in, std::string& line, VornData& d) {
     const std::string_view digits = std::string_view(line).substr(after + 1, end - after - 1).substr(0, 20);
     int pause = 0;
     // The message's spelling "obseref_" is the one users know.
-    if (digits.empty() || read_int_text(digits, pause) != 0) in.fail(finding::kObsrerefPauseUnreadable);
-    if (pause <= 0) in.fail(finding::kObsrerefPauseNotPositive);
+    if (digits.empty() || read_int_text(digits, pause) != 0) e.fail(finding::kObsrerefPauseUnreadable);
+    if (pause <= 0) e.fail(finding::kObsrerefPauseNotPositive);
     d.irefobs_pause = pause;
     blank_out(line, p, end - p);
   }
   if (d.irefobs == kUndecided) d.irefobs = 0;
 
+  constexpr std::string_view kOrr = "orr_not_first";
   d.orr_not_first = 0;
-  for (std::size_t p = line.find("orr_not_first"); p != npos; p = line.find("orr_not_first")) {
+  // The first ORR_NOT_FIRST is the one a fault names; blanking keeps its place.
+  std::optional<Columns> first_orr;
+  for (std::size_t p = line.find(kOrr); p != npos; p = line.find(kOrr)) {
+    if (d.orr_not_first == 0) first_orr = entry_holding(e, p, kOrr.size());
     d.orr_not_first = 1;
     blank_to_next_blank(line, p);
   }
   if (d.orr_not_first == 1 && d.irefobs == 0)
-    in.fail(finding::kOrrNotFirstWithoutObsreref);
+    e.fail_on(first_orr, finding::kOrrNotFirstWithoutObsreref);
 }
 
-void take_forgive_words(const LineReader& in, std::string& line, VornData& d) {
-  if (line.find(" nolamforgive") != npos)
-    in.fail(finding::kNolamforgive);
+void take_obsreref_words(const LineReader& in, std::string& line, VornData& d) {
+  EditedLine e(in, line);
+  take_obsreref_words(e, d);
+}
+
+void take_forgive_words(EditedLine& e, VornData& d) {
+  std::string& line = e.text();
+  if (const std::size_t p = line.find(" nolamforgive"); p != npos)
+    e.fail_on(entry_holding(e, p + 1, 12), finding::kNolamforgive);
   if (std::size_t p = line.find(" lamforgive"); p != npos) {
     d.lamforgive = 1;
     blank_out(line, p + 1, 10);
@@ -70,20 +98,38 @@ void take_forgive_words(const LineReader& in, std::string& line, VornData& d) {
   }
 }
 
-void take_boundscale_words(const LineReader& in, std::string& line, VornData& d) {
+void take_forgive_words(const LineReader& in, std::string& line, VornData& d) {
+  EditedLine e(in, line);
+  take_forgive_words(e, d);
+}
+
+void take_boundscale_words(EditedLine& e, VornData& d) {
+  std::string& line = e.text();
+  constexpr std::string_view kWord = "boundscale";
+  // A word left after the one taken is illegal: the entry holding it is named.
+  const auto refuse_another = [&] {
+    if (const std::size_t q = line.find(kWord); q != npos)
+      e.fail_on(entry_holding(e, q, kWord.size()), finding::kIllegalEntry);
+  };
   d.iboundscale = 0;
   if (std::size_t p = line.find(" noboundscale"); p != npos) {
     blank_out(line, p + 1, 12);
-    if (line.find("boundscale") != npos) in.illegal_entry();
+    refuse_another();
   }
   if (std::size_t p = line.find(" boundscale"); p != npos) {
     d.iboundscale = 1;
     blank_out(line, p + 1, 10);
-    if (line.find("boundscale") != npos) in.illegal_entry();
+    refuse_another();
   }
 }
 
-void take_output_option_words(const LineReader& in, std::string& line, VornData& d) {
+void take_boundscale_words(const LineReader& in, std::string& line, VornData& d) {
+  EditedLine e(in, line);
+  take_boundscale_words(e, d);
+}
+
+void take_output_option_words(EditedLine& e, VornData& d) {
+  std::string& line = e.text();
   struct OptionPair {
     std::string_view positive;  // searched with a blank on each side
     std::string_view negative;
@@ -108,12 +154,18 @@ void take_output_option_words(const LineReader& in, std::string& line, VornData&
     if (std::size_t p = line.find(pair.positive); p != npos) {
       d.*pair.field = 1;
       blank_out(line, p + 1, pair.positive_blanked);
-      if (pair.contradiction_test && line.find(pair.negative) != npos) in.fail(finding::kContradictoryEntries);
+      // Two words contradict each other: the line is at fault.
+      if (pair.contradiction_test && line.find(pair.negative) != npos) e.fail(finding::kContradictoryEntries);
     } else if (std::size_t q = line.find(pair.negative); q != npos) {
       d.*pair.field = 0;
       blank_out(line, q + 1, pair.negative_blanked);
     }
   }
+}
+
+void take_output_option_words(const LineReader& in, std::string& line, VornData& d) {
+  EditedLine e(in, line);
+  take_output_option_words(e, d);
 }
 
 void read_phiabandon(std::string_view entry, VornData& d, const FileAccess& files) {

@@ -14,16 +14,17 @@ int stored_as_flag(int value) { return value > 0 ? 1 : 0; }
 
 double not_negative(double value) { return value < 0.0 ? 0.0 : value; }
 
-// An entry of the alternative LSQR settings; any failure has its own message.
+// An entry of the alternative LSQR settings; any failure has its own
+// message, placed on the entry.
 int alt_int(const LineReader& in, const LineFields& f, int j) {
   int v = 0;
-  if (read_int_field(f.line(), f.pos(j), v) != 0) in.fail(finding::kAltLsqrUnreadable);
+  if (read_int_field(f.line(), f.pos(j), v) != 0) in.fail_at(f[j], finding::kAltLsqrUnreadable);
   return v;
 }
 
 double alt_real(const LineReader& in, const LineFields& f, int j) {
   double v = 0;
-  if (read_real_field(f.line(), f.pos(j), v) != 0) in.fail(finding::kAltLsqrUnreadable);
+  if (read_real_field(f.line(), f.pos(j), v) != 0) in.fail_at(f[j], finding::kAltLsqrUnreadable);
   return v;
 }
 
@@ -48,13 +49,13 @@ void next_line_with_entries(LineReader& in, LineFields& f, int n) {
 
 int int_entry_plain(const LineReader& in, const LineFields& f, int j) {
   int v = 0;
-  if (read_int_field(f.line(), f.pos(j), v) != 0) in.illegal_entry_plain();
+  if (read_int_field(f.line(), f.pos(j), v) != 0) in.illegal_entry_plain_at(f[j]);
   return v;
 }
 
 double real_entry_plain(const LineReader& in, const LineFields& f, int j) {
   double v = 0;
-  if (read_real_field(f.line(), f.pos(j), v) != 0) in.illegal_entry_plain();
+  if (read_real_field(f.line(), f.pos(j), v) != 0) in.illegal_entry_plain_at(f[j]);
   return v;
 }
 
@@ -106,15 +107,15 @@ void read_svd_section(ReadContext& ctx) {
 
   next_line_with_entries(in, f, 1);
   const int svdmode = int_entry_plain(in, f, 1);
-  if (svdmode < 0 || svdmode > 2) in.fail(finding::kSvdmodeRange);
+  if (svdmode < 0 || svdmode > 2) in.fail_at(f[1], finding::kSvdmodeRange);
   if (d.lsqrmode == 1 && svdmode != 0) fail_with(finding::kSvdWithLsqr);
   d.svdmode = svdmode;
 
   next_line_with_entries(in, f, 2);
   const int maxsing = in.int_entry(f, 1);
-  if (maxsing <= 0) in.illegal_entry();
+  if (maxsing <= 0) in.illegal_entry_at(f[1]);
   const double eigthresh = in.real_entry(f, 2);
-  if (eigthresh >= 1.0) in.fail(finding::kEigthreshTooLarge);
+  if (eigthresh >= 1.0) in.fail_at(f[2], finding::kEigthreshTooLarge);
   d.maxsing = maxsing;
   d.eigthresh = eigthresh;
 
@@ -129,7 +130,7 @@ void read_lsqr_section(ReadContext& ctx) {
 
   next_line_with_entries(in, f, 1);
   const int lsqrmode = in.int_entry(f, 1);
-  if (lsqrmode != 0 && lsqrmode != 1) in.fail(finding::kLsqrmodeRange);
+  if (lsqrmode != 0 && lsqrmode != 1) in.fail_at(f[1], finding::kLsqrmodeRange);
   if (lsqrmode == 1 && d.svdmode != 0) fail_with(finding::kSvdWithLsqr);
   d.lsqrmode = lsqrmode;
 
@@ -141,19 +142,19 @@ void read_lsqr_section(ReadContext& ctx) {
   d.lsqr_atol = not_negative(atol);
   d.lsqr_btol = not_negative(btol);
   d.lsqr_conlim = not_negative(conlim);
-  if (itnlim <= 0) in.fail(finding::kLsqrItnlimNotPositive);
+  if (itnlim <= 0) in.fail_at(f[4], finding::kLsqrItnlimNotPositive);
   d.lsqr_itnlim = itnlim;
   // Each LSQR section states its alternative settings afresh.
   d.rsqr_itnlim = -999;
   if (f.count() >= 5) {
     if (lower_copy(cut_to(f[5], 20)) != "alt_regwt")
-      in.fail(finding::kFifthEntryNotAltRegwt);
+      in.fail_at(f[5], finding::kFifthEntryNotAltRegwt);
     if (f.count() < 10) in.fail(finding::kAltLsqrUnreadable);
     d.rsqr_atol = not_negative(alt_real(in, f, 6));
     d.rsqr_btol = not_negative(alt_real(in, f, 7));
     d.rsqr_conlim = not_negative(alt_real(in, f, 8));
     const int alt_itnlim = alt_int(in, f, 9);
-    if (alt_itnlim <= 0) in.fail(finding::kAltLsqrItnlimNotPositive);
+    if (alt_itnlim <= 0) in.fail_at(f[9], finding::kAltLsqrItnlimNotPositive);
     d.rsqr_itnlim = alt_itnlim;
     d.rsqr_stopiter = alt_int(in, f, 10);
   }

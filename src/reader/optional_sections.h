@@ -40,7 +40,9 @@ void next_line_with_entries(LineReader& in, LineFields& f, int n);
 // Splits the current line again (after a change in place) with the same rule.
 void split_with_entries(const LineReader& in, LineFields& f, int n);
 
-// Entry j read with read_int_field or read_real_field; failure gives the plain illegal-entry message.
+// Entry j read with read_int_field or read_real_field; failure gives the
+// plain illegal-entry message, placed on the entry when `f` splits
+// in.current_line.
 int int_entry_plain(const LineReader& in, const LineFields& f, int j);
 double real_entry_plain(const LineReader& in, const LineFields& f, int j);
 

@@ -91,35 +91,36 @@ void check_group_line(VornData& d, const LineReader& in, std::string& line, int 
     in.fail(finding::kGroupNoneReserved);
 
   const int inctyp = keyword_code(f[2], kIncTypes);
-  if (inctyp == 0) in.illegal_entry();
+  if (inctyp == 0) in.illegal_entry_at(f[2]);
   d.inctyp(i) = inctyp;
   d.derinc(i) = in.real_entry(f, 3);
   d.derinclb(i) = in.real_entry(f, 4);
   const int forcen = keyword_code(f[5], kForcen);
-  if (forcen == 0) in.illegal_entry();
+  if (forcen == 0) in.illegal_entry_at(f[5]);
   d.forcen(i) = forcen;
   d.derincmul(i) = in.real_entry(f, 6);
   const int dermthd = keyword_code(f[7], kDermthd);
-  if (dermthd == 0) in.illegal_entry();
+  if (dermthd == 0) in.illegal_entry_at(f[7]);
   d.dermthd(i) = dermthd;
   if (inctyp == kAbsolute) d.derinclb(i) = 0.0;
 
+  // The messages say what DERMTHD must be: it is the entry named.
   const bool five_point = forcen >= 4;
   if (five_point && dermthd <= 3)
-    in.fail(finding::kFivePointDermthd);
+    in.fail_at(f[7], finding::kFivePointDermthd);
   if (!five_point && dermthd >= 4)
-    in.fail(finding::kThreePointDermthd);
+    in.fail_at(f[7], finding::kThreePointDermthd);
 
   // Split settings: absent (7 entries) or all three (10 entries or more).
   if (f.count() < 8) return;
   if (f.count() < 10)
     fail_with(finding::kSevenOrTenEntries);
   const double splitthresh = in.real_entry(f, 8);
-  if (splitthresh < 0.0) in.illegal_entry();
+  if (splitthresh < 0.0) in.illegal_entry_at(f[8]);
   d.splitthresh(i) = splitthresh;
   if (splitthresh == 0.0) return;  // entries 9 and 10 are then not looked at
   const double splitreldiff = in.real_entry(f, 9);
-  if (splitreldiff <= 0.0) in.illegal_entry();
+  if (splitreldiff <= 0.0) in.illegal_entry_at(f[9]);
   d.splitreldiff(i) = splitreldiff;
   const std::string_view action = cut_to(f[10], kWordWidth);
   int splitaction = 0;
@@ -130,11 +131,12 @@ void check_group_line(VornData& d, const LineReader& in, std::string& line, int 
   } else if (action == "previous") {
     splitaction = 3;
   } else {
-    in.illegal_entry();
+    in.illegal_entry_at(f[10]);
   }
   d.splitaction(i) = splitaction;
+  // The message says what FORCEN must not be: it is the entry named.
   if (splitthresh > 0.0 && forcen > 3)
-    in.fail(finding::kSplitthreshWithFivePoint);
+    in.fail_at(f[5], finding::kSplitthreshWithFivePoint);
 }
 
 }  // namespace

@@ -11,8 +11,8 @@ constexpr int kSeedNotSupplied = 2147483647;
 constexpr int kMaxSecIter = 20;
 constexpr std::size_t kNameWidth = 256;
 
-[[noreturn]] void must_be_0_or_1(const LineReader& in, std::string_view name) {
-  in.fail(finding::kMustBe0Or1, {{"name", name}});
+[[noreturn]] void must_be_0_or_1(const LineReader& in, std::string_view entry, std::string_view name) {
+  in.fail_at(entry, finding::kMustBe0Or1, {{"name", name}});
 }
 
 void read_seed(ReadContext& ctx) {
@@ -22,7 +22,7 @@ void read_seed(ReadContext& ctx) {
   if (ctx.d.randomseed == kSeedNotSupplied) {
     ctx.d.randomseed = seed;
   } else if (seed != ctx.d.randomseed) {
-    ctx.in.fail(finding::kRandomseedDisagrees);
+    ctx.in.fail_at(f[1], finding::kRandomseedDisagrees);
   }
 }
 
@@ -33,15 +33,15 @@ void read_ensemble_settings(ReadContext& ctx) {
   next_line_with_entries(in, f, 5);
   d.nreal = int_entry_plain(in, f, 1);
   d.include_base = int_entry_plain(in, f, 2);
-  if (d.include_base != 0 && d.include_base != 1) must_be_0_or_1(in, "INCLUDE_BASE");
+  if (d.include_base != 0 && d.include_base != 1) must_be_0_or_1(in, f[2], "INCLUDE_BASE");
   d.lose_if_no_imp = int_entry_plain(in, f, 3);
-  if (d.lose_if_no_imp < 0) in.fail(finding::kLoseIfNoImpNegative);
+  if (d.lose_if_no_imp < 0) in.fail_at(f[3], finding::kLoseIfNoImpNegative);
   d.lose_phi_quantile = real_entry_plain(in, f, 4);
   if (d.lose_phi_quantile <= 0.0 || d.lose_phi_quantile >= 1.0)
-    in.fail(finding::kLosePhiQuantileRange);
+    in.fail_at(f[4], finding::kLosePhiQuantileRange);
   d.read_obs_ensemble = int_entry_plain(in, f, 5);
   if (d.read_obs_ensemble < -1 || d.read_obs_ensemble > 1)
-    in.fail(finding::kReadObsEnsembleRange);
+    in.fail_at(f[5], finding::kReadObsEnsembleRange);
   d.nmda = 0;
   if (f.count() >= 6) {
     d.nmda = int_entry_plain(in, f, 6);
@@ -56,18 +56,18 @@ void read_change_limits(ReadContext& ctx) {
   LineFields f;
   next_line_with_entries(in, f, 6);
   d.rsi_relparmax = real_entry_plain(in, f, 1);
-  if (d.rsi_relparmax <= 0.0) in.fail(finding::kRsiRelparmaxNotPositive);
+  if (d.rsi_relparmax <= 0.0) in.fail_at(f[1], finding::kRsiRelparmaxNotPositive);
   d.rsi_facparmax = real_entry_plain(in, f, 2);
-  if (d.rsi_facparmax <= 1.0) in.fail(finding::kRsiFacparmaxNotAboveOne);
+  if (d.rsi_facparmax <= 1.0) in.fail_at(f[2], finding::kRsiFacparmaxNotAboveOne);
   d.supparmax = real_entry_plain(in, f, 3);
-  if (d.supparmax <= 0.0) in.fail(finding::kSupparmaxNotPositive);
+  if (d.supparmax <= 0.0) in.fail_at(f[3], finding::kSupparmaxNotPositive);
   d.iboundopt = int_entry_plain(in, f, 4);
-  if (d.iboundopt < 0 || d.iboundopt > 3) in.fail(finding::kIboundoptRange);
+  if (d.iboundopt < 0 || d.iboundopt > 3) in.fail_at(f[4], finding::kIboundoptRange);
   d.reject_update = int_entry_plain(in, f, 5);
   if (d.reject_update != 0 && d.reject_update != 1)
-    in.fail(finding::kRejectUpdateRange);
+    in.fail_at(f[5], finding::kRejectUpdateRange);
   d.reject_threshold = real_entry_plain(in, f, 6);
-  if (d.reject_threshold < 1.0) in.fail(finding::kRejectThresholdTooSmall);
+  if (d.reject_threshold < 1.0) in.fail_at(f[6], finding::kRejectThresholdTooSmall);
 }
 
 void read_lambda_testing(ReadContext& ctx) {
@@ -76,13 +76,13 @@ void read_lambda_testing(ReadContext& ctx) {
   LineFields f;
   next_line_with_entries(in, f, 3);
   d.numreallam = int_entry_plain(in, f, 1);
-  if (d.numreallam <= 0) in.fail(finding::kNumreallamNotPositive);
+  if (d.numreallam <= 0) in.fail_at(f[1], finding::kNumreallamNotPositive);
   if (d.numreallam > d.nreal) d.numreallam = d.nreal;
   d.numlamtest = int_entry_plain(in, f, 2);
-  if (d.numlamtest <= 0) in.fail(finding::kNumlamtestNotPositive);
+  if (d.numlamtest <= 0) in.fail_at(f[2], finding::kNumlamtestNotPositive);
   d.reallamselect = int_entry_plain(in, f, 3);
   if (d.reallamselect != 1 && d.reallamselect != 2)
-    in.fail(finding::kReallamselectRange);
+    in.fail_at(f[3], finding::kReallamselectRange);
 }
 
 void read_regularisation_diversity(ReadContext& ctx) {
@@ -91,18 +91,18 @@ void read_regularisation_diversity(ReadContext& ctx) {
   LineFields f;
   next_line_with_entries(in, f, 1);
   d.regdiverse = int_entry_plain(in, f, 1);
-  if (d.regdiverse < 0 || d.regdiverse > 2) in.fail(finding::kRegdiverseRange);
+  if (d.regdiverse < 0 || d.regdiverse > 2) in.fail_at(f[1], finding::kRegdiverseRange);
   if (d.vornmode == VornMode::regularisation && d.regdiverse == 1)
     fail_with(finding::kRegdiverseInRegularisation);
   if (d.regdiverse == 0) return;
   if (f.count() < 2) in.insufficient_entries();
   d.regdivfrac = real_entry_plain(in, f, 2);
   if (d.regdivfrac <= 0.0 || d.regdivfrac >= 1.0)
-    in.fail(finding::kRegdivfracRange);
+    in.fail_at(f[2], finding::kRegdivfracRange);
   if (d.regdiverse != 2) return;
   if (f.count() < 3) in.insufficient_entries();
   d.minregwtfac = real_entry_plain(in, f, 3);
-  if (d.minregwtfac <= 0.0) in.fail(finding::kMinregwtfacNotPositive);
+  if (d.minregwtfac <= 0.0) in.fail_at(f[3], finding::kMinregwtfacNotPositive);
 }
 
 void read_phi_reduction(ReadContext& ctx) {
@@ -111,12 +111,12 @@ void read_phi_reduction(ReadContext& ctx) {
   LineFields f;
   next_line_with_entries(in, f, 3);
   d.phiredtype = int_entry_plain(in, f, 1);
-  if (d.phiredtype < 1 || d.phiredtype > 3) in.fail(finding::kPhiredtypeRange);
+  if (d.phiredtype < 1 || d.phiredtype > 3) in.fail_at(f[1], finding::kPhiredtypeRange);
   d.relphired = real_entry_plain(in, f, 2);
   if (d.relphired <= 0.0 || d.relphired >= 1.0)
-    in.fail(finding::kRelphiredRange);
+    in.fail_at(f[2], finding::kRelphiredRange);
   d.nphired = int_entry_plain(in, f, 3);
-  if (d.nphired < 1) in.fail(finding::kNphiredTooSmall);
+  if (d.nphired < 1) in.fail_at(f[3], finding::kNphiredTooSmall);
 }
 
 void read_secondary_realisations(ReadContext& ctx) {
@@ -125,24 +125,24 @@ void read_secondary_realisations(ReadContext& ctx) {
   LineFields f;
   next_line_with_entries(in, f, 1);
   d.nrealsec = int_entry_plain(in, f, 1);
-  if (d.nrealsec < 0) in.fail(finding::kNrealsecNegative);
+  if (d.nrealsec < 0) in.fail_at(f[1], finding::kNrealsecNegative);
   if (d.nrealsec == 0) return;
   if (f.count() < 3) in.insufficient_entries();
   d.asymsec = int_entry_plain(in, f, 2);
-  if (d.asymsec < -1 || d.asymsec > 1) in.fail(finding::kAsymsecRange);
+  if (d.asymsec < -1 || d.asymsec > 1) in.fail_at(f[2], finding::kAsymsecRange);
   d.numseciter = int_entry_plain(in, f, 3);
   if (d.numseciter <= 0)
-    in.fail(finding::kNumseciterNotPositive);
+    in.fail_at(f[3], finding::kNumseciterNotPositive);
   if (d.numseciter > kMaxSecIter)
-    in.fail(finding::kNumseciterTooLarge, {{"limit", "20"}});
+    in.fail_at(f[3], finding::kNumseciterTooLarge, {{"limit", "20"}});
   if (f.count() < d.numseciter + 3) in.insufficient_entries();
   for (int k = 0; k < d.numseciter; ++k) {
     const int itn = int_entry_plain(in, f, k + 4);
     if (itn <= 0)
-      in.fail(finding::kSeciterNotPositive);
+      in.fail_at(f[k + 4], finding::kSeciterNotPositive);
     for (int m = 0; m < k; ++m)
       if (d.seciter[static_cast<std::size_t>(m)] == itn)
-        in.fail(finding::kSeciterRepeated);
+        in.fail_at(f[k + 4], finding::kSeciterRepeated);
     d.seciter[static_cast<std::size_t>(k)] = itn;
   }
 }
@@ -154,23 +154,23 @@ void read_supplementary_realisations(ReadContext& ctx) {
   next_line_with_entries(in, f, 1);
   d.usesupint = int_entry_plain(in, f, 1);
   if (d.usesupint < 0 || d.usesupint == 1)
-    in.fail(finding::kUsesupintRange);
+    in.fail_at(f[1], finding::kUsesupintRange);
   if (d.usesupint == 0) return;
   if (f.count() < 6) in.insufficient_entries();
   d.maxsupitn = int_entry_plain(in, f, 2);
   if (d.nrealsec > 0)
     fail_with(finding::kSecondaryWithSupplementary);
   if (d.maxsupitn < d.usesupint)
-    in.fail(finding::kMaxsupitnBelowUsesupint);
+    in.fail_at(f[2], finding::kMaxsupitnBelowUsesupint);
   d.supreplace = int_entry_plain(in, f, 3);
-  if (d.supreplace != 0 && d.supreplace != 1) in.fail(finding::kSupreplaceRange);
+  if (d.supreplace != 0 && d.supreplace != 1) in.fail_at(f[3], finding::kSupreplaceRange);
   d.supthreshval = real_entry_plain(in, f, 4);
-  if (d.supthreshval <= 0.0) in.fail(finding::kSupthreshvalNotPositive);
+  if (d.supthreshval <= 0.0) in.fail_at(f[4], finding::kSupthreshvalNotPositive);
   d.supfrac = real_entry_plain(in, f, 5);
-  if (d.supfrac <= 0.0) in.fail(finding::kSupfracNotPositive);
+  if (d.supfrac <= 0.0) in.fail_at(f[5], finding::kSupfracNotPositive);
   d.temp_reject_threshold = real_entry_plain(in, f, 6);
   if (d.temp_reject_threshold <= 0.0)
-    in.fail(finding::kTempRejectThresholdNotPositive);
+    in.fail_at(f[6], finding::kTempRejectThresholdNotPositive);
 }
 
 // Reads a file-name line. A line that begins with "*" is a section header
@@ -188,7 +188,7 @@ std::string take_ensemble_file(LineReader& in, std::string_view variable) {
   split_with_entries(in, f, 1);
   std::string name = file_name_entry(f, 1, kNameWidth);
   if (name.size() < 4 || lower_copy(std::string_view(name).substr(name.size() - 4)) != ".jcb")
-    in.fail(finding::kEnsembleFileExtension, {{"name", variable}});
+    in.fail_at(f[1], finding::kEnsembleFileExtension, {{"name", variable}});
   return name;
 }
 

@@ -23,10 +23,11 @@ bool is_parameter_groups_header(std::string_view line) {
   return starts_with(line, "* parameter gro") || starts_with(line, "* group definit");
 }
 
-// An SVD-assist variable; an unreadable one has its own message.
+// An SVD-assist variable; an unreadable one has its own message, placed on
+// the entry.
 int svda_entry(const LineReader& in, const LineFields& f, int j, const finding::FindingTemplate& unreadable) {
   int v = 0;
-  if (read_int_field(f.line(), f.pos(j), v) != 0) in.fail(unreadable);
+  if (read_int_field(f.line(), f.pos(j), v) != 0) in.fail_at(f[j], unreadable);
   return v;
 }
 
@@ -38,36 +39,36 @@ void read_svda_variables(ReadContext& ctx, const LineFields& f) {
   if (n < 1) in.fail(finding::kGroupsHeaderOrSvdaVariablesExpected);
   d.svda_mulbpa = svda_entry(in, f, 1, finding::kGroupsHeaderOrSvdaVariablesExpected);
   if (d.svda_mulbpa != 0 && d.svda_mulbpa != 1)
-    in.fail(finding::kSvdaMulbpaRange);
+    in.fail_at(f[1], finding::kSvdaMulbpaRange);
   if (n < 2) return;
 
   d.svda_scaladj = svda_entry(in, f, 2, finding::kSvdaScaladjUnreadable);
   if (d.svda_scaladj < -4 || d.svda_scaladj > 4)
-    in.fail(finding::kSvdaScaladjRange);
+    in.fail_at(f[2], finding::kSvdaScaladjRange);
   if (n < 3) return;
 
   d.svda_extsuper = svda_entry(in, f, 3, finding::kSvdaExtsuperUnreadable);
   const int e = d.svda_extsuper;
   if (e != 0 && e != 1 && e != 2 && e != -2 && e != 3)
-    in.fail(finding::kSvdaExtsuperRange);
+    in.fail_at(f[3], finding::kSvdaExtsuperRange);
   if (e == 1) d.svda_scaladj = 0;
   if (n < 4) return;
 
   d.svda_supdercalc = svda_entry(in, f, 4, finding::kSvdaSupdercalcUnreadable);
   if (d.svda_supdercalc != 0 && d.svda_supdercalc != 1)
-    in.fail(finding::kSvdaSupdercalcRange);
+    in.fail_at(f[4], finding::kSvdaSupdercalcRange);
   if (d.svda_supdercalc == 1 && e == 1)
-    in.fail(finding::kSvdaSupdercalcWithExtsuper);
+    in.fail_at(f[4], finding::kSvdaSupdercalcWithExtsuper);
   if (n < 5) return;
 
   d.svda_par_excl = svda_entry(in, f, 5, finding::kSvdaParExclUnreadable);
   if (d.svda_par_excl < -1 || d.svda_par_excl > 1)
-    in.fail(finding::kSvdaParExclRange);
+    in.fail_at(f[5], finding::kSvdaParExclRange);
   if (d.svda_par_excl != 0) {
     if (d.vornmode != VornMode::pareto)
-      in.fail(finding::kSvdaParExclOutsidePareto);
+      in.fail_at(f[5], finding::kSvdaParExclOutsidePareto);
     if (e == 1)
-      in.fail(finding::kSvdaParExclWithExtsuper);
+      in.fail_at(f[5], finding::kSvdaParExclWithExtsuper);
   }
 }
 

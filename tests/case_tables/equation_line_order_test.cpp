@@ -57,7 +57,10 @@ TEST_P(EquationLineOrder, FirstFaultAsThePhaseOrdersItsChecks) {
   const EquationOrderCase& c = GetParam();
   const std::string text = control_file(c.equation_counts, c.first_equation, c.among_parameters);
   EXPECT_EQ(output_on(text, {"case", "10", "8", "0.5"}), error_block(c.message));
-  EXPECT_EQ(output_on(text, {"--all-faults", "case", "10", "8", "0.5"}), error_block(c.message));
+  // With every fault listed, the same one fault; the warnings about the
+  // equation counts may follow it.
+  EXPECT_EQ(output_on(text, {"--all-faults", "case", "10", "8", "0.5"}).substr(0, error_block(c.message).size()),
+            error_block(c.message));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPhases, EquationLineOrder, testing::ValuesIn(kCases),

@@ -69,4 +69,12 @@ inline std::string error_block(const std::string& message) {
          message + "\n ******************************************************************************\n";
 }
 
+// The block of one warning that ends an --all-faults text, its message on
+// one screen line.
+inline std::string warning_block(const std::string& message) {
+  return "\n ******************************************************************************\n"
+         " Warnings (1):-\n\n " +
+         message + "\n ******************************************************************************\n";
+}
+
 }  // namespace vcost::testing_support

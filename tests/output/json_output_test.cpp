@@ -146,8 +146,12 @@ TEST(JsonOutcome, NotCostedNamesTheGate) {
   const Json j = run_in("cases/param_file_parameters_not_costed", {"case", "10", "4", "0.5"}).object;
   EXPECT_EQ(j["outcome"], "not_costed");
   EXPECT_EQ(j["gate"], "file_parameters");
-  EXPECT_EQ(j["error"], (Json{{"message", std::string(gate_msg::kFileParameters)}, {"code", nullptr},
-                              {"file", nullptr}, {"line", nullptr}}));
+  EXPECT_EQ(j["error"], (Json{{"message", std::string(gate_msg::kFileParameters)},
+                              {"code", nullptr},
+                              {"file", nullptr},
+                              {"line", nullptr},
+                              {"columns", nullptr},
+                              {"fixes", Json::array()}}));
 }
 
 TEST(JsonOutcome, ReportWithPlanningRows) {
