@@ -14,8 +14,9 @@ constexpr std::size_t kNameWidth = 200;
 }
 
 // A line "keyword = file name": returns the name, left-justified and without
-// quotes (blank when nothing follows the "=").
-std::string read_file_keyword_line(LineReader& in, std::string_view keyword) {
+// quotes (blank when nothing follows the "="), and sets `place` to where the
+// name stands, for the fault of a file not found later.
+std::string read_file_keyword_line(LineReader& in, std::string_view keyword, NamingPlace& place) {
   in.next_line();
   const std::size_t eq = in.current_line.find('=');
   if (eq == std::string::npos || eq == 0) in.illegal_entry_plain();
@@ -23,10 +24,13 @@ std::string read_file_keyword_line(LineReader& in, std::string_view keyword) {
   if (lower_copy(cut_to(before, 25)) != keyword) in.illegal_entry_plain();
 
   std::string value(trim_left(std::string_view(in.current_line).substr(eq + 1)));
+  const std::size_t value_at = in.current_line.size() - value.size();
   if (is_blank(value)) return {};
   protect_quoted_blanks(value);
   LineFields f(value);
   if (f.count() < 1) return {};
+  const auto name_at = static_cast<std::size_t>(f[1].data() - value.data());
+  place = in.naming_place(std::string_view(in.current_line).substr(value_at + name_at, f[1].size()));
   std::string name = file_name_entry(f, 1, kNameWidth);
   blank_every(name, '"');
   blank_every(name, '\'');
@@ -43,7 +47,7 @@ std::string padded_prefix(std::string_view s, std::size_t n) {
 void read_blanking_file(ReadContext& ctx) {
   VornData& d = ctx.d;
   LineReader& in = ctx.in;
-  d.blankfile = read_file_keyword_line(in, "blanking_file");
+  d.blankfile = read_file_keyword_line(in, "blanking_file", ctx.blanking_file_place);
   if (d.iblankjco != 1) return;
   if (d.blankfile.empty())
     in.fail(finding::kBlankingFileNameMissing);
@@ -59,7 +63,7 @@ void read_blanking_file(ReadContext& ctx) {
 void read_simultaneous_increment_file(ReadContext& ctx) {
   VornData& d = ctx.d;
   LineReader& in = ctx.in;
-  d.sifile = read_file_keyword_line(in, "si_file");
+  d.sifile = read_file_keyword_line(in, "si_file", ctx.si_file_place);
   if (d.isiminc == 0) return;
   if (d.sifile.empty())
     in.fail(finding::kSiFileNameMissing);

@@ -408,6 +408,10 @@ const ColumnCase kNamedFiles[] = {
     {"ObservationFileCannotBeOpened", Base::obs_file, {{24, "  \"no such obs.dat\""}}, "OB07", 24, at(4, 18)},
     {"ObservationFileCannotBeOpenedUpperCase", Base::obs_file, {{24, "MISSING.DAT  # gone"}}, "OB07", 24,
      at(1, 11)},
+    {"BlankingFileMissing", Base::simultaneous, {{13, "blanking_file =  \"no blank.jcz\""}}, "PD20", 13,
+     at(19, 30)},
+    {"SimultaneousIncrementFileMissing", Base::simultaneous, {{12, "1 1"}, {14, "  SI_FILE = Incs.dat"}}, "PD21", 14,
+     at(13, 20)},
     // The covariance matrix file of a group without members.
     {"CovarianceGroupWithoutMembers", Base::estimation,
      {{22, "  regul_pi \"my cov.mat\""}, {33, "pi1 1.0 * log(p1) = 0.5 1.0 obsgp"}}, "CV02", 22, at(13, 22)},
@@ -418,6 +422,27 @@ const ColumnCase kNamedFiles[] = {
 };
 INSTANTIATE_TEST_SUITE_P(NamedFiles, FaultColumns, testing::ValuesIn(kNamedFiles),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The ensemble files of the RSI section are checked as they are named.
+TEST(NamedFilePlace, AMissingEnsembleFileLiesOnItsName) {
+  const std::vector<std::string> section = {
+      "* rsi",   "123",     "50 0 2 0.5 1",    "10 10 10 0 0 1.0", "20 5 1",  "0", "1 0.5 3", "2 0 1 1", "0",
+      "par.jcb", "obs.jcb", "  'no such.jcb'", "sup.jcb",          "* parameter groups"};
+  VornData d;
+  LineReader in;
+  ReadContext ctx{d, in};
+  open_case_text(in, lines_with(section));
+  try {
+    take_first_line(in);
+    read_optional_sections(ctx);
+    FAIL() << "no fault";
+  } catch (const ReadFailure& f) {
+    EXPECT_EQ(f.message, "Cannot find secondary parameter ensemble file \"no such.jcb\".");
+    EXPECT_EQ(f.line, 12);
+    EXPECT_EQ(f.file, "case.vrn");
+    EXPECT_EQ(shown(f.columns), shown(at(4, 14)));
+  }
+}
 
 TEST(NamedFilePlace, AFaultAboutANamedFileNamesTheNamingLine) {
   MessageSource src;
