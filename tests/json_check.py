@@ -144,8 +144,11 @@ def check_against_text(where, obj, expected):
         elif not same_text(unwrap(lines[1:]), obj["error"]["message"]):
             fail(where, "message differs")
     error = obj.get("error")
-    if error and error["line"] is not None and str(error["line"]) not in error["message"]:
-        fail(where, "the line is not in the message")
+    # A fault about a file that the control file names lies on the line naming
+    # it, which its message does not quote; every other line is the message's.
+    if (error and error["line"] is not None and str(error["line"]) not in error["message"]
+            and error["columns"] is None):
+        fail(where, "the line is neither in the message nor a named file's place")
     if error and error["file"] is not None and error["line"] is None and error["file"] not in error["message"]:
         fail(where, "the file is not in the message")
 

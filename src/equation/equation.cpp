@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <utility>
 
 #include "findings/finding_table.h"
 #include "text/fixed_text.h"
@@ -48,7 +49,11 @@ constexpr int funct_not = 20;
 // equation allocates nothing once the buffers have grown.
 struct EquationState {
   std::string work;                  // the lower-cased, operator-coded text
+  std::size_t work_at = 0;           // position in the text given of work's first character
   std::vector<Term> aterm;           // the term list
+  // Where each term that tokenize made stands in work: its first position
+  // and its length (a term may be cut; a power operator may hold blanks).
+  std::vector<std::pair<std::size_t, std::size_t>> term_span;
   std::vector<std::size_t> opened;   // open "(" while matching parentheses
   std::vector<std::size_t> closer;   // closing ")" of each "(" (npos: none)
   std::vector<std::size_t> starts;   // terms turned into "~#str_" markers
@@ -129,6 +134,18 @@ int fail(EquationFault& fault, const finding::FindingTemplate& finding,
          std::initializer_list<MessageValue> values = {}) {
   fault.code = finding.code;
   fault.message = format_message(finding.text, values);
+  fault.at = std::string_view::npos;
+  fault.length = 0;
+  return 1;
+}
+
+// fail, for a fault that lies on the `length` characters of the text given
+// from `at`.
+int fail_on(EquationFault& fault, std::size_t at, std::size_t length, const finding::FindingTemplate& finding,
+            std::initializer_list<MessageValue> values = {}) {
+  fail(fault, finding, values);
+  fault.at = at;
+  fault.length = length;
   return 1;
 }
 
@@ -170,6 +187,7 @@ int tokenize(EquationFault& fault) {
   for (;;) {
     while (pos < n && w[pos] == ' ') ++pos;
     if (pos >= n) return 0;
+    const std::size_t start = pos;
     std::string_view term;
     if (is_operator_char(w[pos])) {
       term = std::string_view(w).substr(pos, 1);
@@ -205,6 +223,7 @@ int tokenize(EquationFault& fault) {
     }
     if (s.aterm.size() == max_eqn_terms) return fail(fault, finding::kEquationTooManyItems);
     s.aterm.emplace_back(term);
+    s.term_span.emplace_back(start, pos - start);
   }
 }
 
@@ -224,7 +243,11 @@ int mark_functions(EquationFault& fault) {
   for (std::size_t i = 1; i < aterm.size(); ++i) {
     if (aterm[i] != "(" || is_grouping_context(aterm[i - 1])) continue;
     const int f = function_number(aterm[i - 1]);
-    if (f == 0) return fail(fault, finding::kEquationFunctionName, {{"name", aterm[i - 1].view()}});
+    if (f == 0) {
+      // The terms still stand as tokenize made them.
+      const auto [at, length] = s.term_span[i - 1];
+      return fail_on(fault, s.work_at + at, length, finding::kEquationFunctionName, {{"name", aterm[i - 1].view()}});
+    }
     aterm[i - 1] = marker(str_marker, f);
     s.starts.push_back(i - 1);
   }
@@ -298,12 +321,14 @@ int eqn_expand_neg(std::size_t p, EquationFault& fault) {
 int eqn_parse(std::string_view text, EquationFault& fault) {
   EquationState& s = state();
   s.aterm.clear();
+  s.term_span.clear();
 
   const std::size_t length = trimmed_length(text);
   if (length == 0) return fail(fault, finding::kEquationEmpty);
   if (length > max_eqn_length) return fail(fault, finding::kEquationTooLong);
 
   s.work.assign(trim_left(text.substr(0, length)));
+  s.work_at = length - s.work.size();
   to_lower_ascii(s.work);
 
   long long depth = 0;
@@ -321,13 +346,22 @@ int eqn_parse(std::string_view text, EquationFault& fault) {
       code_operator(s.work, op->symbolic, op->code);
     }
   }
-  if (s.work.find('=') != std::string::npos) return fail(fault, finding::kEquationSyntax);
+  // Coding an operator keeps every position: what is left of "=" stands
+  // where it was written.
+  if (const std::size_t stray = s.work.find('='); stray != std::string::npos)
+    return fail_on(fault, s.work_at + stray, 1, finding::kEquationSyntax);
 
   if (tokenize(fault) != 0) return 1;
 
   if (s.aterm.size() > 2 && mark_functions(fault) != 0) return 1;
 
-  if (is_binary_operator(s.aterm.back())) return fail(fault, finding::kEquationSyntax);
+  // A binary operator at the end is the last term tokenize made (mark_functions
+  // drops only "(" after a function name): it runs to the end of the text,
+  // a coded operator over all of its characters.
+  if (is_binary_operator(s.aterm.back())) {
+    const std::size_t at = s.work_at + s.term_span.back().first;
+    return fail_on(fault, at, length - at, finding::kEquationSyntax);
+  }
 
   // Unary signs, first to last. Expanding the sign at p changes nothing
   // before p and leaves no sign at p, so the search for the next one can go

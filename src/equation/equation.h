@@ -42,10 +42,15 @@ struct CompiledEquation {
 };
 
 // Why an equation was refused: the message and its code in the table of
-// findings (the EQ group of findings/finding_table.h).
+// findings (the EQ group of findings/finding_table.h), and the part of the
+// text at fault where the fault concerns one part of it (a name that is no
+// function, a stray "=", the operator the text ends in): its first position
+// in the text given (0-based) and its length; npos for the whole text.
 struct EquationFault {
   std::string_view code;
   std::string message;
+  std::size_t at = std::string_view::npos;
+  std::size_t length = 0;
 };
 
 // install_equation: parses `text` (the expression after the "=", left-adjusted).

@@ -66,7 +66,10 @@ void check_covariance_matrices(ReadContext& ctx) {
     const int g = d.covgp.get(k);
     const std::int64_t count = members[static_cast<std::size_t>(g)];
     if (count == 0 && checked) {
-      fail_with(finding::kCovarianceGroupWithoutMembers, {{"group", d.obgnme.get(g).view()}});
+      // The fault lies on the group line that names the matrix file.
+      const auto place = ctx.covariance_file_places.find(g);
+      ctx.in.fail_naming(finding::kCovarianceGroupWithoutMembers, {{"group", d.obgnme.get(g).view()}},
+                         place == ctx.covariance_file_places.end() ? NamingPlace{} : place->second);
     }
     // A group never has more rows than nxrow, an int.
     d.nobscov(k) = static_cast<int>(count);

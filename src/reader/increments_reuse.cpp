@@ -24,8 +24,9 @@ struct KeywordFileName {
 };
 
 // A line "keyword = file name": returns the name, left-justified and without
-// quotes (blank when nothing follows the "=").
-KeywordFileName read_file_keyword_line(LineReader& in, std::string_view keyword) {
+// quotes (blank when nothing follows the "="), and sets `place` to where the
+// name stands, for the fault of a file not found later.
+KeywordFileName read_file_keyword_line(LineReader& in, std::string_view keyword, NamingPlace& place) {
   in.next_line();
   const std::size_t eq = in.current_line.find('=');
   if (eq == std::string::npos || eq == 0) in.illegal_entry_plain();
@@ -44,6 +45,7 @@ KeywordFileName read_file_keyword_line(LineReader& in, std::string_view keyword)
   const FieldPos p = f.pos(1);
   KeywordFileName out;
   out.entry = after.substr(static_cast<std::size_t>(p.left - 1), static_cast<std::size_t>(p.right - p.left + 1));
+  place = in.naming_place(out.entry);
   std::string name = file_name_entry(f, 1, kNameWidth);
   blank_every(name, '"');
   blank_every(name, '\'');
@@ -62,7 +64,7 @@ std::string padded_prefix(std::string_view s, std::size_t n) {
 void read_blanking_file(ReadContext& ctx) {
   VornData& d = ctx.d;
   LineReader& in = ctx.in;
-  KeywordFileName file = read_file_keyword_line(in, "blanking_file");
+  KeywordFileName file = read_file_keyword_line(in, "blanking_file", ctx.blanking_file_place);
   d.blankfile = std::move(file.name);
   if (d.iblankjco != 1) return;
   if (d.blankfile.empty())
@@ -79,7 +81,7 @@ void read_blanking_file(ReadContext& ctx) {
 void read_simultaneous_increment_file(ReadContext& ctx) {
   VornData& d = ctx.d;
   LineReader& in = ctx.in;
-  KeywordFileName file = read_file_keyword_line(in, "si_file");
+  KeywordFileName file = read_file_keyword_line(in, "si_file", ctx.si_file_place);
   d.sifile = std::move(file.name);
   if (d.isiminc == 0) return;
   if (d.sifile.empty())

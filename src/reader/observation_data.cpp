@@ -67,9 +67,13 @@ void check_group_target(const VornData& d, const LineReader& in, long long g) {
 }
 
 // One observation group line (in.current_line) for group g; `with_target` counts
-// the groups given a target.
-void read_observation_group(VornData& d, LineReader& in, long long g, LineFields& f, std::string& window,
+// the groups given a target. Where the line names a covariance matrix file,
+// where the name stands is kept for the covariance checks. The line keeps its
+// length, so its fields are where they were written.
+void read_observation_group(ReadContext& ctx, long long g, LineFields& f, std::string& window,
                             long long& with_target) {
+  VornData& d = ctx.d;
+  LineReader& in = ctx.in;
   if (take_regulgroup_keyword(in.current_line, window)) d.regulgroup(g) = 1;
   protect_quoted_blanks(in.current_line);  // the line keeps its case: a file name is used as written
   f.split(in.current_line);
@@ -89,12 +93,14 @@ void read_observation_group(VornData& d, LineReader& in, long long g, LineFields
     if (read_real_text(second, target) != 0) {
       assign_file_name(d.covfile(g), second);
       d.covind(g) = 1;
+      ctx.covariance_file_places[g] = in.naming_place(f[2]);
       return;
     }
     d.gtarg(g) = target;
     if (f.count() >= 3) {
       assign_file_name(d.covfile(g), f[3]);
       d.covind(g) = 1;
+      ctx.covariance_file_places[g] = in.naming_place(f[3]);
     }
   }
 
@@ -114,7 +120,7 @@ void read_observation_groups(ReadContext& ctx) {
   LineFields f;  // reused from line to line
   for (long long g = 1; g <= d.nobsgp; ++g) {
     in.next_line();
-    if (!ctx.item_checked([&] { read_observation_group(d, in, g, f, window, with_target); })) {
+    if (!ctx.item_checked([&] { read_observation_group(ctx, g, f, window, with_target); })) {
       ctx.unknown.observation_group = true;
       if (d.obgnme.get(g).view().empty()) ctx.unknown.unnamed_observation_group = true;
     }
@@ -161,14 +167,15 @@ class ObservationCheck {
     int g = last_group_;
     if (g == 0 || d_.obgnme.get(g).view() != group) {
       g = d_.obsgp_index.find(d_.obgnme, group);
-      if (g == 0) in.fail(finding::kUnknownObservationGroup, {{"group", group}});
+      if (g == 0) in.fail_at(f_[4], finding::kUnknownObservationGroup, {{"group", group}});
       last_group_ = g;
     }
     row.group = g;
     if (d_.iobsexternal == 1) {
-      if (f_.count() < 5 || read_real_field(f_.line(), f_.pos(5), row.sd) != 0)
-        in.fail(finding::kStandardDeviationUnreadable);
-      if (row.sd < 0.0) in.fail(finding::kStandardDeviationNegative);
+      if (f_.count() < 5) in.fail(finding::kStandardDeviationUnreadable);
+      if (read_real_field(f_.line(), f_.pos(5), row.sd) != 0)
+        in.fail_at(f_[5], finding::kStandardDeviationUnreadable);
+      if (row.sd < 0.0) in.fail_at(f_[5], finding::kStandardDeviationNegative);
     }
     return LineTake::item;
   }
@@ -228,13 +235,15 @@ void read_observation_file(ReadContext& ctx) {
   protect_quoted_blanks(control.current_line);
   if (count_fields(control.current_line) == 0) control.fail(finding::kReadError);
   blank_every(control.current_line, kProtectedBlank);
-  const std::string name(trim_right(trim_left(control.current_line)));
+  // The quotes are blanks now; the line keeps its length.
+  const std::string_view named = trim_right(trim_left(std::string_view(control.current_line)));
+  const std::string name(named);
 
   LineReader in;
-  // A directory opens but cannot be read as a file: it is a file that cannot be opened.
+  // A directory opens but cannot be read as a file: it is a file that cannot
+  // be opened. The fault lies on the line naming it.
   if (ctx.files->is_directory(name) || !ctx.files->open(in, name))
-    fail_naming_file(finding::kObservationFileCannotOpen, {{"name", name}}, name,
-                     ctx.files->resolve(name));
+    control.fail_naming(finding::kObservationFileCannotOpen, {{"name", name}}, control.naming_place(named));
   in.set_display_name(std::string(cut_to(name, kFileNameWidth)));
 
   in.next_line();

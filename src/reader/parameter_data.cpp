@@ -3,6 +3,7 @@
 // the declarations of the arrays that the later sections fill.
 #include <climits>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,32 +40,34 @@ struct ParameterRecord {
   int ipargp = 0;
 };
 
-// PARCHGLIM: 0 "relative", 1 "factor", -N for "absolute(N)".
-int change_limit_code(const VornData& d, const LineReader& in, std::string_view word, int itrans) {
+// PARCHGLIM: 0 "relative", 1 "factor", -N for "absolute(N)". `entry` is the
+// entry as written, `word` its first 20 characters; its faults lie on `entry`.
+int change_limit_code(const VornData& d, const LineReader& in, std::string_view entry, int itrans) {
+  const std::string_view word = cut_to(entry, kWordWidth);
   if (word == "relative") return 0;
   if (word == "factor") return 1;
   if (word.size() < 10 || word.substr(0, 8) != "absolute" || word[8] != '(' || word.back() != ')')
-    in.illegal_entry();
+    in.illegal_entry_at(entry);
   int n = 0;
   if (read_int_token(word.substr(9, word.size() - 10), n) != 0)
-    in.fail(finding::kAbsoluteIndexUnreadable);
-  if (n < 1 || n > 10) in.fail(finding::kAbsoluteIndexRange);
+    in.fail_at(entry, finding::kAbsoluteIndexUnreadable);
+  if (n < 1 || n > 10) in.fail_at(entry, finding::kAbsoluteIndexRange);
   if (d.absparmax[static_cast<std::size_t>(n - 1)] < kAbsparmaxUnset) {
     const std::string index = format_int(n);
-    in.fail(finding::kAbsoluteIndexUnassigned, {{"N", index}});
+    in.fail_at(entry, finding::kAbsoluteIndexUnassigned, {{"N", index}});
   }
   if (itrans == kLog)
-    in.fail(finding::kAbsoluteLimitOnLog);
+    in.fail_at(entry, finding::kAbsoluteLimitOnLog);
   return -n;
 }
 
-// The entries of a parameter line (lower case, at least 9 entries, `word`
-// its transformation). Reads nothing of the store but the groups, the
-// absolute change limits and NUMCOM, so that lines can be checked on two
-// threads.
-void check_parameter_line(const VornData& d, const LineReader& in, const LineFields& f, std::string_view word,
-                          ParameterRecord& r) {
+// The entries of a parameter line (lower case, at least 9 entries). Reads
+// nothing of the store but the groups, the absolute change limits and
+// NUMCOM, so that lines can be checked on two threads. A fault of one entry
+// lies on that entry; the bounds in the wrong order, on the line.
+void check_parameter_line(const VornData& d, const LineReader& in, const LineFields& f, ParameterRecord& r) {
   r.name.assign(f[1]);
+  const std::string_view word = cut_to(f[2], kWordWidth);
 
   int itrans = 0;
   if (word == "log") {
@@ -76,37 +79,38 @@ void check_parameter_line(const VornData& d, const LineReader& in, const LineFie
   } else if (word == "fixed") {
     itrans = kFixed;
   } else {
-    in.illegal_entry();
+    in.illegal_entry_at(f[2]);
   }
   r.itrans = itrans;
   // PARCHGLIM, the values and bounds, SCALE, OFFSET and DERCOM are checked
   // here and read by no later step, so they are not kept.
-  change_limit_code(d, in, cut_to(f[3], kWordWidth), itrans);
+  change_limit_code(d, in, f[3], itrans);
 
   const double pval = in.real_entry(f, 4);
   const double parlbnd = in.real_entry(f, 5);
   const double parubnd = in.real_entry(f, 6);
   // Written so that a NaN fails them too.
-  if (itrans == kLog && (!(pval > 0.0) || !(parlbnd > 0.0))) in.illegal_entry();
+  if (itrans == kLog && !(pval > 0.0)) in.illegal_entry_at(f[4]);
+  if (itrans == kLog && !(parlbnd > 0.0)) in.illegal_entry_at(f[5]);
   if (itrans >= 0 && !(parlbnd < parubnd)) in.illegal_entry();
 
   const std::string_view group = cut_to(f[7], kWordWidth);
   if (group == "none") {
     if (itrans >= 0)
-      in.fail(finding::kAdjustableInGroupNone);
+      in.fail_at(f[7], finding::kAdjustableInGroupNone);
     r.ipargp = 0;
   } else {
     const int g = d.pargp_index.find(d.pargnme, group);
-    if (g == 0) in.fail(finding::kUnknownParameterGroup, {{"group", group}});
+    if (g == 0) in.fail_at(f[7], finding::kUnknownParameterGroup, {{"group", group}});
     r.ipargp = g;
   }
 
-  if (in.real_entry(f, 8) == 0.0) in.fail(finding::kScaleZero);
+  if (in.real_entry(f, 8) == 0.0) in.fail_at(f[8], finding::kScaleZero);
   in.real_entry(f, 9);  // OFFSET
   if (f.count() >= 10) {
     const int dercom = in.int_entry(f, 10);
     if (dercom < 1 || dercom > d.numcom)
-      in.fail(finding::kDercomRange);
+      in.fail_at(f[10], finding::kDercomRange);
   }
 }
 
@@ -116,7 +120,7 @@ void check_parameter_line(const VornData& d, const LineReader& in, const LineFie
 void check_parameter_entries(const VornData& d, const LineReader& in, const LineFields& f, ParameterRecord& r) {
   if (f.count() >= 1) r.name.assign(f[1]);
   if (f.count() < 9) in.insufficient_entries();
-  check_parameter_line(d, in, f, cut_to(f[2], kWordWidth), r);
+  check_parameter_line(d, in, f, r);
 }
 
 // A phase-1 line checked away from the store: a parameter line is an item;
@@ -209,12 +213,13 @@ class ParameterDataReader {
     d_.apar(static_cast<long long>(d_.npar) + nfile_).assign(fields_[1]);
   }
 
-  // An equation line with "=" in column 1. A faulty equation is still one
-  // of the equations, where the count has room for it, so that the count
-  // check after the section does not report a shortage the file lacks.
+  // An equation line with "=" in column 1 (the fault lies on that "="). A
+  // faulty equation is still one of the equations, where the count has room
+  // for it, so that the count check after the section does not report a
+  // shortage the file lacks.
   [[noreturn]] void improper_equation_syntax() {
     if (neq_ < d_.nequation) ++neq_;
-    in_.fail(finding::kImproperEquationSyntax);
+    in_.fail_at(std::string_view(in_.current_line).substr(0, 1), finding::kImproperEquationSyntax);
   }
 
   // An equation line, already in lower case, with its first "=" at `eq`
@@ -226,12 +231,17 @@ class ParameterDataReader {
     if (eq == 0) improper_equation_syntax();
     const std::string name(cut_to(std::string_view(in_.current_line).substr(0, eq), kNameWidth));
 
-    // The expression replaces the line, left-justified.
-    in_.current_line.erase(0, eq + 1);
-    in_.current_line.erase(0, in_.current_line.size() - trim_left(in_.current_line).size());
+    // The expression replaces the line, left-justified; the columns of the
+    // line as written that came before it are counted first.
+    std::size_t cut = eq + 1;
+    while (cut < in_.current_line.size() && in_.current_line[cut] == ' ') ++cut;
+    const int columns_before =
+        static_cast<int>(in_.lead) + character_count(std::string_view(in_.current_line).substr(0, cut));
+    in_.current_line.erase(0, cut);
     if (install_equation(in_.current_line, equation_fault_) != 0) {
       ReadFailure failure =
           in_.prefixed_failure(finding::kEquationLinePrefix, equation_fault_.code, equation_fault_.message);
+      failure.columns = expression_columns(columns_before);
       // A faulty equation still counts, and still names its secondary
       // parameter, where the counts have room for them.
       ++neq_;
@@ -258,6 +268,18 @@ class ParameterDataReader {
     }
     d_.eqn2sec(k) = sec;
     neq_ = k;
+  }
+
+  // The columns of the part of the expression (in current_line) that
+  // equation_fault_ names, where it names one; `columns_before` columns of the
+  // line came before the expression.
+  std::optional<Columns> expression_columns(int columns_before) const {
+    const std::string_view text(in_.current_line);
+    const std::size_t at = equation_fault_.at;
+    if (at == std::string_view::npos || equation_fault_.length == 0 || at + equation_fault_.length > text.size())
+      return std::nullopt;
+    const int first = columns_before + character_count(text.substr(0, at)) + 1;
+    return Columns{first, first + character_count(text.substr(at, equation_fault_.length)) - 1};
   }
 
   // Secondary parameter s is held in apar after the parameters and the file parameters.
@@ -315,17 +337,17 @@ class ParameterDataReader {
         if (fields_.count() < 2) in_.insufficient_entries();
         // A parameter whose line was faulty may or may not be tied, and its
         // parent may or may not be adjustable: those checks are not made.
-        const int p = find_parameter(cut_to(fields_[1], kWordWidth));
+        const int p = find_parameter(fields_[1]);
         const bool p_known = p != 0 && !ctx_.unknown.parameters.contains(p);
         if (p_known && tie_state(p) == kNotTied)
-          in_.fail(finding::kNotTiedParameter, {{"name", cut_to(fields_[1], kWordWidth)}});
+          in_.fail_at(fields_[1], finding::kNotTiedParameter, {{"name", cut_to(fields_[1], kWordWidth)}});
         // The line gives p its parent line, faulty or not.
         if (p_known) state[static_cast<std::size_t>(p)] = kHasParent;
-        const int parent = find_parameter(cut_to(fields_[2], kWordWidth));
+        const int parent = find_parameter(fields_[2]);
         if (p == 0 || parent == 0 || !p_known) return;
-        if (parent == p) in_.fail(finding::kTiedToItself);
+        if (parent == p) in_.fail_at(fields_[2], finding::kTiedToItself);
         if (!ctx_.unknown.parameters.contains(parent) && d_.itrans.get(parent) < 0)
-          in_.fail(finding::kTiedToFixedOrTied);
+          in_.fail_at(fields_[2], finding::kTiedToFixedOrTied);
         d_.itrans(p) = -parent;
       });
     }
@@ -338,12 +360,14 @@ class ParameterDataReader {
     }
   }
 
-  // The parameter of that name; 0 only where a faulty line may have been
-  // meant to name it (and then the line's checks that need it are not made).
-  int find_parameter(std::string_view name) const {
+  // The parameter named by `entry` (a field of the current line, its first
+  // 20 characters compared); 0 only where a faulty line may have been meant
+  // to name it (and then the line's checks that need it are not made).
+  int find_parameter(std::string_view entry) const {
+    const std::string_view name = cut_to(entry, kWordWidth);
     const int p = d_.par_index.find(d_.apar, name);
     if (p == 0 && !(ctx_.all_faults && ctx_.unknown.unnamed_parameter))
-      in_.fail(finding::kUnrecognisedParameter, {{"name", name}});
+      in_.fail_at(entry, finding::kUnrecognisedParameter, {{"name", name}});
     return p;
   }
 
@@ -402,15 +426,14 @@ class ParameterDataReader {
   void check_jacobian_shortcuts() const {
     if (d_.randomjac != 0 && (d_.isiminc != 0 || d_.isiminccalc != 0))
       fail_with(finding::kRandomJacobianWithSimultaneous);
+    // These files are named on lines read long before: the faults lie there.
     if (d_.iblankjco == 1 && !files_.exists(d_.blankfile)) {
       const std::string name = quoted_file_name(d_.blankfile);
-      fail_naming_file(finding::kBlankingFileMissing, {{"blankfile", name}}, name,
-                       files_.resolve(d_.blankfile));
+      in_.fail_naming(finding::kBlankingFileMissing, {{"blankfile", name}}, ctx_.blanking_file_place);
     }
     if (d_.isiminc != 0 && !files_.exists(d_.sifile)) {
       const std::string name = quoted_file_name(d_.sifile);
-      fail_naming_file(finding::kSiFileMissing, {{"sifile", name}}, name,
-                       files_.resolve(d_.sifile));
+      in_.fail_naming(finding::kSiFileMissing, {{"sifile", name}}, ctx_.si_file_place);
     }
   }
 

@@ -89,9 +89,11 @@ struct EquationFaults {
 };
 
 // Checks one parameter reference (rule for a parameter token); `token` is
-// already in lower case. Returns the parameter's column, 0 when the
-// reference is faulty or its parameter's line was.
-int check_term(const VornData& d, const LineReader& in, std::string_view token, EquationFaults& faults) {
+// already in lower case, `as_read` the token in the current line, where its
+// faults lie. Returns the parameter's column, 0 when the reference is faulty
+// or its parameter's line was.
+int check_term(const VornData& d, const LineReader& in, std::string_view token, std::string_view as_read,
+               EquationFaults& faults) {
   const bool log_ref = starts_with(token, "log(");
   std::string_view name = token;
   if (log_ref) name = token.size() > 5 ? token.substr(4, token.size() - 5) : std::string_view{};
@@ -100,7 +102,8 @@ int check_term(const VornData& d, const LineReader& in, std::string_view token, 
   const UnknownValues* unknown = faults.unknown;
   if (p < 1 || p > d.npar) {
     // A faulty parameter line that gave no name may have been meant to name it.
-    if (!(unknown && unknown->unnamed_parameter)) faults.meet(in.failure(finding::kPriorParameterUnknown));
+    if (!(unknown && unknown->unnamed_parameter))
+      faults.meet(in.failure_at(as_read, finding::kPriorParameterUnknown));
     return 0;
   }
   if (unknown && unknown->parameters.contains(p)) return 0;
@@ -115,14 +118,14 @@ int check_term(const VornData& d, const LineReader& in, std::string_view token, 
     fault = &finding::kPriorUntransformedOfLog;
   }
   if (fault == nullptr) return d.espar_column.get(p);
-  faults.meet(in.failure(*fault, {{"name", stored}}));
+  faults.meet(in.failure_at(as_read, *fault, {{"name", stored}}));
   return 0;
 }
 
 // Parses one equation from its first line in in.current_line. When the line ends
 // before the equation does, the next line is read if `read_on`; otherwise
 // returns false, having checked the first line's tokens. Reads nothing of the
-// store but the parameters and the groups.
+// store but the parameters and the groups. Each fault lies on its token.
 bool parse_equation(const VornData& d, LineReader& in, bool read_on, std::string& low, PriorRecord& rec,
                     EquationFaults& faults) {
   const bool keep_label = keeps_rows(d);
@@ -147,7 +150,7 @@ bool parse_equation(const VornData& d, LineReader& in, bool read_on, std::string
 
     // A token out of place leaves where the equation ends unknown; an
     // unreadable number or a faulty name does not.
-    const auto out_of_place = [&] { return faults.meet(in.failure(finding::kPriorUnreadable), true); };
+    const auto out_of_place = [&] { return faults.meet(in.failure_at(token, finding::kPriorUnreadable), true); };
     if (expect == Expect::label) {
       // The label is kept first: a faulty equation still names its row.
       if (keep_label || faults.lenient) {
@@ -167,19 +170,19 @@ bool parse_equation(const VornData& d, LineReader& in, bool read_on, std::string
       if (expect != Expect::star && !out_of_place()) return true;
       expect = Expect::parameter;
     } else if (expect == Expect::factor) {
-      if (read_real_text(token, factor) != 0) faults.meet(in.failure(finding::kPriorUnreadable));
+      if (read_real_text(token, factor) != 0) faults.meet(in.failure_at(token, finding::kPriorUnreadable));
       if (minus) factor = -factor;
       expect = Expect::star;
     } else if (expect == Expect::parameter) {
       lower_into(token, low);
-      const int column = check_term(d, in, low, faults);
+      const int column = check_term(d, in, low, token, faults);
       if (factor != 0.0 && column > 0) rec.cells.emplace_back(column, factor);
       expect = Expect::term_done;
     } else if (expect == Expect::value) {
-      if (read_real_text(token, rec.oval) != 0) faults.meet(in.failure(finding::kPriorUnreadable));
+      if (read_real_text(token, rec.oval) != 0) faults.meet(in.failure_at(token, finding::kPriorUnreadable));
       expect = Expect::weight;
     } else if (expect == Expect::weight) {
-      if (read_real_text(token, rec.owght) != 0) faults.meet(in.failure(finding::kPriorUnreadable));
+      if (read_real_text(token, rec.owght) != 0) faults.meet(in.failure_at(token, finding::kPriorUnreadable));
       if (is_blank(line.substr(static_cast<std::size_t>(right)))) {
         rec.group = -1;
         return true;
@@ -191,7 +194,7 @@ bool parse_equation(const VornData& d, LineReader& in, bool read_on, std::string
       if (g == 0) {
         const UnknownValues* unknown = faults.unknown;
         if (!(unknown && unknown->unnamed_observation_group))
-          faults.meet(in.failure(finding::kPriorGroupUnknown, {{"group", low}}));
+          faults.meet(in.failure_at(token, finding::kPriorGroupUnknown, {{"group", low}}));
       }
       rec.group = g;
       return true;

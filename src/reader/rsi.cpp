@@ -200,8 +200,10 @@ void check_other_ensemble_file(const ReadContext& ctx, const std::string& name, 
     fail_with(finding::kEnsembleFileSameAsParensfile, {{"kind", kind}});
   if (!ctx.files->exists(name)) {
     const std::string quoted = quoted_file_name(name);
-    fail_naming_file(finding::kEnsembleFileMissing, {{"kind", kind}, {"name", quoted}}, quoted,
-                     ctx.files->resolve(name));
+    // The name is the first entry of the current line: the fault lies there.
+    const LineFields f(ctx.in.current_line);
+    const NamingPlace place = f.count() >= 1 ? ctx.in.naming_place(f[1]) : NamingPlace{ctx.in.line_number(), {}};
+    ctx.in.fail_naming(finding::kEnsembleFileMissing, {{"kind", kind}, {"name", quoted}}, place);
   }
 }
 

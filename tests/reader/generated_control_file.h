@@ -205,6 +205,11 @@ inline void place_fault(Generated& g, Rng& rng) {
       [&] { if (auto* l = at(g.prior_lines)) *l = with_entry(*l, 1, "x"); },
       [&] { if (auto* l = at(g.prior_lines)) *l = with_entry(*l, 10, "nogroup"); },
       [&] { if (auto* l = at(g.prior_lines)) *l = without_entries_from(*l, 5) + "\n& + 2.0 * log(p1) = 1 1"; },
+      // Indented lines: the columns of an entry at fault count the blanks
+      // left-justification takes, and a tab after them.
+      [&] { if (auto* l = at(g.parameter_lines)) *l = "  \t" + with_entry(*l, 6, "nogroup"); },
+      [&] { if (auto* l = at(g.observation_lines)) *l = "    " + with_entry(*l, 3, "NOGROUP"); },
+      [&] { if (auto* l = at(g.prior_lines)) *l = "   " + with_entry(*l, 3, "p99999"); },
   };
   faults[static_cast<std::size_t>(pick(rng, 0, static_cast<int>(faults.size()) - 1))]();
 }

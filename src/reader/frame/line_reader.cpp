@@ -304,4 +304,21 @@ void LineReader::fail_at(std::string_view entry, const finding::FindingTemplate&
   fail_with(failure_at(entry, finding, extra));
 }
 
+ReadFailure LineReader::naming_failure(const finding::FindingTemplate& finding,
+                                       std::initializer_list<MessageValue> values, const NamingPlace& place) const {
+  ReadFailure f = plain_failure(finding, values);
+  if (place.line > 0) {
+    f.line = place.line;
+    f.columns = place.columns;
+  }
+  f.file = display_name_;
+  if (!path_.empty()) f.path = path_;
+  return f;
+}
+
+void LineReader::fail_naming(const finding::FindingTemplate& finding, std::initializer_list<MessageValue> values,
+                             const NamingPlace& place) const {
+  fail_with(naming_failure(finding, values, place));
+}
+
 }  // namespace vcost

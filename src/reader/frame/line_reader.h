@@ -32,7 +32,9 @@ struct ReadFailure {
   // The code of the message's template in the table of findings
   // (findings/finding_table.h).
   std::string_view code;
-  // The {line} filled into the message, when its template has one.
+  // The line the fault lies on: the {line} filled into the message, when its
+  // template has one; for a fault about a file that the control file names,
+  // the control file's line naming it (the message need not quote it).
   std::optional<long long> line;
   // The {file} filled into the message, as the message shows it; also set
   // when only {line} was filled, since a line number belongs to a file, and
@@ -71,6 +73,14 @@ ReadFailure plain_failure(const finding::FindingTemplate& finding, std::initiali
 // `line`, which is that line without its first `lead` characters (blanks).
 // Nothing when `entry` is empty or not a part of `line`.
 std::optional<Columns> columns_in_line(std::string_view line, std::size_t lead, std::string_view entry);
+
+// Where a file's name stands in the file that names it: the line and the
+// name's columns there, kept when the name is read for the faults about that
+// file found later (see LineReader::naming_place).
+struct NamingPlace {
+  long long line = 0;  // 0: not known
+  std::optional<Columns> columns;
+};
 
 // A line of a file as the reader takes it: `raw` (without its line feed) cut
 // at 2000 characters, a carriage return just before the line feed dropped.
@@ -159,6 +169,18 @@ class LineReader {
   // current_line (a field of it, unchanged in length since the line was
   // read). Nothing when `entry` is empty or not a part of current_line.
   std::optional<Columns> columns_of(std::string_view entry) const;
+
+  // The place of a file name that stands on the current line as `name`, a
+  // part of current_line (see columns_of).
+  NamingPlace naming_place(std::string_view name) const { return {line_, columns_of(name)}; }
+
+  // The fault of `finding`, its placeholders filled from `values` alone,
+  // about a file that this reader's file names at `place`: it lies on that
+  // line of this file, on the name's columns.
+  ReadFailure naming_failure(const finding::FindingTemplate& finding, std::initializer_list<MessageValue> values,
+                             const NamingPlace& place) const;
+  [[noreturn]] void fail_naming(const finding::FindingTemplate& finding, std::initializer_list<MessageValue> values,
+                                const NamingPlace& place) const;
 
   // Messages used by next_line; a reader of another file may change them.
   const finding::FindingTemplate* read_error = &finding::kReadError;

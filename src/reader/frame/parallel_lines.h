@@ -68,12 +68,14 @@ struct PartResult {
 // The lines of `text` from the line after `lines_before`, as the reader
 // would give them (cut at 2000 characters, a carriage return before the line
 // feed dropped, blank and comment lines skipped but counted), each kept line
-// checked as one item, at most `limit` items.
+// checked as one item, at most `limit` items. Faults name the file as
+// `source` does.
 template <class Record, class Check>
-void scan_part(std::string_view text, long long lines_before, const std::string& file, long long limit, Check check,
+void scan_part(std::string_view text, long long lines_before, const LineReader& source, long long limit, Check check,
                PartResult<Record>& out) {
   LineReader w;
-  w.set_display_name(file);
+  w.set_display_name(source.display_name());
+  w.set_path(source.path());
   std::size_t p = 0;
   while (p < text.size()) {
     const std::size_t nl = text.find('\n', p);  // every line of `text` ends in one
@@ -147,7 +149,7 @@ long long check_round(LineReader& in, long long first, long long limit, const Ch
       helper = std::thread([&] {
         try {
           const long long before = base + static_cast<long long>(std::count(a.begin(), a.end(), '\n'));
-          detail::scan_part(b, before, in.display_name(), limit, check, rb);
+          detail::scan_part(b, before, in, limit, check, rb);
         } catch (...) {
           helper_error = std::current_exception();
         }
@@ -158,7 +160,7 @@ long long check_round(LineReader& in, long long first, long long limit, const Ch
   }
   std::exception_ptr own_error;
   try {
-    detail::scan_part(a, base, in.display_name(), limit, check, ra);
+    detail::scan_part(a, base, in, limit, check, ra);
   } catch (...) {
     own_error = std::current_exception();
   }

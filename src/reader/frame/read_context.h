@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -69,6 +70,12 @@ struct ReadContext {
   // header as an item line.
   std::string header_read_as_item;
   UnknownValues unknown;
+  // Where the control file names the files whose faults are found after
+  // later lines were read: the blanking and simultaneous increment files,
+  // and the covariance matrix file of each observation group that names one.
+  NamingPlace blanking_file_place;
+  NamingPlace si_file_place;
+  std::unordered_map<long long, NamingPlace> covariance_file_places;
 
   // A section with item lines begins.
   void begin_section() { section_item_fault = false; }
