@@ -73,71 +73,6 @@ std::string compared_name(std::string_view entry, std::size_t width) {
   return name;
 }
 
-// A name as the reader compares it (lower case, cut to `width`), hashed.
-std::uint64_t compared_name_hash(std::string_view entry, std::size_t width) {
-  std::uint64_t h = 0xcbf29ce484222325ULL;
-  for (const char c : cut_to(entry, width)) {
-    h ^= static_cast<unsigned char>(lower_ascii(c));
-    h *= 0x100000001b3ULL;
-  }
-  // Mixed, so that the low bits that place it depend on every character.
-  h ^= h >> 33;
-  h *= 0xff51afd7ed558ccdULL;
-  h ^= h >> 33;
-  h *= 0xc4ceb9fe1a85ec53ULL;
-  h ^= h >> 33;
-  return h;
-}
-
-// The hashes that come more than once among many. They are gathered in a
-// list and, at the end, spread by their top bits into buckets small enough
-// for the cache, each looked through with a small table: no random access
-// over memory that grows with the file.
-class RepeatedHashes {
- public:
-  void add(std::uint64_t h) { hashes_.push_back(h); }
-
-  std::unordered_set<std::uint64_t> repeated() const {
-    std::unordered_set<std::uint64_t> out;
-    if (hashes_.size() < 2) return out;
-    constexpr int kBucketBits = 12;
-    constexpr std::size_t kBuckets = std::size_t{1} << kBucketBits;
-    const auto bucket_of = [](std::uint64_t h) { return static_cast<std::size_t>(h >> (64 - kBucketBits)); };
-    std::vector<std::size_t> start(kBuckets + 1, 0);
-    for (const std::uint64_t h : hashes_) ++start[bucket_of(h) + 1];
-    for (std::size_t b = 0; b < kBuckets; ++b) start[b + 1] += start[b];
-    std::vector<std::uint64_t> spread(hashes_.size());
-    std::vector<std::size_t> next(start.begin(), start.end() - 1);
-    for (const std::uint64_t h : hashes_) spread[next[bucket_of(h)]++] = h;
-    std::vector<std::uint64_t> table;
-    for (std::size_t b = 0; b < kBuckets; ++b) {
-      const std::size_t n = start[b + 1] - start[b];
-      if (n < 2) continue;
-      std::size_t size = 16;
-      while (size < n * 2) size *= 2;
-      table.assign(size, 0);
-      const std::size_t mask = size - 1;
-      for (std::size_t i = start[b]; i < start[b + 1]; ++i) {
-        const std::uint64_t h = spread[i] | 1;  // 0 marks a free slot
-        for (std::size_t s = static_cast<std::size_t>(h) & mask;; s = (s + 1) & mask) {
-          if (table[s] == 0) {
-            table[s] = h;
-            break;
-          }
-          if (table[s] == h) {
-            out.insert(spread[i]);
-            break;
-          }
-        }
-      }
-    }
-    return out;
-  }
-
- private:
-  std::vector<std::uint64_t> hashes_;
-};
-
 // The names of one kind given twice. A first reading notes each name's
 // hash; where a hash comes again, a second reading compares the names of
 // that hash exactly and finds each repeat and the first place of a name
@@ -147,7 +82,7 @@ class NameRepeats {
   NameRepeats(const finding::FindingTemplate& again, const finding::FindingTemplate& before)
       : again_(again), before_(before) {}
 
-  void note(std::string_view entry, std::size_t width) { seen_.add(compared_name_hash(entry, width)); }
+  void note(std::string_view entry, std::size_t width) { seen_.add(census_name_hash(entry, width)); }
   // After the first reading: whether some hash came twice.
   bool any_suspect() {
     suspects_ = seen_.repeated();
@@ -157,7 +92,7 @@ class NameRepeats {
 
   void add(std::string_view entry, std::size_t width, const Place& place, const std::string& display_name,
            std::string_view path, std::vector<ReadFailure>& out) {
-    if (suspects_.count(compared_name_hash(entry, width)) == 0) return;
+    if (suspects_.count(census_name_hash(entry, width)) == 0) return;
     auto [it, fresh] = first_.try_emplace(compared_name(entry, width), First{place, false});
     if (fresh) return;
     First& first = it->second;
@@ -803,6 +738,84 @@ void add_near_miss_fix(ReadFailure& f, const FaultLine& line, const Tally& t) {
 }
 
 }  // namespace
+
+std::uint64_t census_name_hash(std::string_view entry, std::size_t width) {
+  // The name, lower case, in words of eight characters (the last padded
+  // with zeros), each mixed in by a multiplication.
+  const std::string_view name = cut_to(entry, width);
+  std::uint64_t h = 0x9e3779b97f4a7c15ULL ^ name.size();
+  for (std::size_t i = 0; i < name.size(); i += 8) {
+    std::uint64_t word = 0;
+    const std::size_t n = std::min<std::size_t>(8, name.size() - i);
+    for (std::size_t k = 0; k < n; ++k) {
+      word |= static_cast<std::uint64_t>(static_cast<unsigned char>(lower_ascii(name[i + k]))) << (8 * k);
+    }
+    h = (h ^ word) * 0xff51afd7ed558ccdULL;
+    h ^= h >> 32;
+  }
+  h ^= h >> 33;
+  h *= 0xc4ceb9fe1a85ec53ULL;
+  h ^= h >> 33;
+  return h;
+}
+
+void RepeatedHashes::add(std::uint64_t h) {
+  std::vector<std::vector<std::uint64_t>>& chunks = parts_[static_cast<std::size_t>(h >> (64 - kPartBits))];
+  if (chunks.empty() || chunks.back().size() == kChunk) {
+    chunks.emplace_back();
+    chunks.back().reserve(kChunk);
+  }
+  chunks.back().push_back(h);
+}
+
+std::unordered_set<std::uint64_t> RepeatedHashes::repeated() const {
+  std::unordered_set<std::uint64_t> out;
+  // Within a part, the hashes are spread by their next bits into buckets of a
+  // few hundred, each looked through with a table that stays in the cache.
+  constexpr int kBucketBits = 6;
+  constexpr std::size_t kBuckets = std::size_t{1} << kBucketBits;
+  const auto bucket_of = [](std::uint64_t h) {
+    return static_cast<std::size_t>(h >> (64 - kPartBits - kBucketBits)) & (kBuckets - 1);
+  };
+  std::vector<std::uint64_t> spread;
+  std::vector<std::uint64_t> table;
+  for (const auto& chunks : parts_) {
+    std::array<std::size_t, kBuckets + 1> start{};
+    for (const auto& chunk : chunks) {
+      for (const std::uint64_t h : chunk) ++start[bucket_of(h) + 1];
+    }
+    for (std::size_t b = 0; b < kBuckets; ++b) start[b + 1] += start[b];
+    spread.resize(start[kBuckets]);
+    std::array<std::size_t, kBuckets> next{};
+    std::copy(start.begin(), start.end() - 1, next.begin());
+    for (const auto& chunk : chunks) {
+      for (const std::uint64_t h : chunk) spread[next[bucket_of(h)]++] = h;
+    }
+    for (std::size_t b = 0; b < kBuckets; ++b) {
+      const std::size_t n = start[b + 1] - start[b];
+      if (n < 2) continue;
+      std::size_t size = 16;
+      while (size < n * 2) size *= 2;
+      table.assign(size, 0);
+      const std::size_t mask = size - 1;
+      for (std::size_t i = start[b]; i < start[b + 1]; ++i) {
+        const std::uint64_t h = spread[i];
+        const std::uint64_t key = h | 1;  // 0 marks a free slot
+        for (std::size_t slot = static_cast<std::size_t>(h) & mask;; slot = (slot + 1) & mask) {
+          if (table[slot] == 0) {
+            table[slot] = key;
+            break;
+          }
+          if (table[slot] == key) {
+            out.insert(h);
+            break;
+          }
+        }
+      }
+    }
+  }
+  return out;
+}
 
 bool one_edit_apart(std::string_view a, std::string_view b) {
   if (a.size() > b.size()) std::swap(a, b);

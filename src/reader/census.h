@@ -6,11 +6,14 @@
 // file shows (a name or word one edit away from the one meant).
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "findings/finding.h"
@@ -43,6 +46,37 @@ struct DeclaredCounts {
   DeclaredCount ntplfle, ninsfle, numcom;
   DeclaredCount nequation, nparsec, nparfile;
   bool nprior_negative = false;  // compressed prior information: not counted
+};
+
+// A name as the reader compares it (lower case, cut to `width`), hashed.
+std::uint64_t census_name_hash(std::string_view entry, std::size_t width);
+
+// The hashes that come more than once among many. They are gathered by
+// their top bits into parts, each a list of fixed blocks (nothing is copied
+// as they grow), and at the end each part is looked through in buckets
+// small enough for the cache: no random access over memory that grows with
+// the file. (Two names of equal hash are told apart by the census's second
+// reading.)
+class RepeatedHashes {
+ public:
+  void add(std::uint64_t h);
+  std::unordered_set<std::uint64_t> repeated() const;
+
+ private:
+  static constexpr int kPartBits = 6;
+  static constexpr std::size_t kChunk = std::size_t{1} << 13;
+  std::array<std::vector<std::vector<std::uint64_t>>, std::size_t{1} << kPartBits> parts_;
+};
+
+// What a reading saw that the census must look into. A reading without a
+// fault reads exactly the items its counts declare; where no header search
+// passed over an item line, no observation data file holds lines after its
+// observations and no name came twice, every count is borne out and no
+// name is given twice, and the census need not read the files again.
+struct CensusHints {
+  bool wanted = false;   // the run looks for warnings
+  bool suspect = false;  // the files hold more than the reading read, or a parameter name twice
+  RepeatedHashes observation_names;
 };
 
 struct CensusRequest {

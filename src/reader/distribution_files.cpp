@@ -39,11 +39,15 @@ bool find_distribution_header(LineReader& in) {
   while (read_line(in)) {
     std::string_view view(in.current_line);
     if (is_skipped_line(view)) continue;
-    if (view.size() < 11) continue;
+    if (view.size() < 11) {
+      ++in.passed_over;
+      continue;
+    }
     bool match = true;
     constexpr std::string_view kHeader = "* distribut";
     for (std::size_t i = 0; i < kHeader.size() && match; ++i) match = lower_ascii(view[i]) == kHeader[i];
     if (match) return true;
+    ++in.passed_over;
   }
   return false;
 }

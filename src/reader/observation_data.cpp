@@ -1,10 +1,12 @@
 // "* observation groups" and the observation data, inline in the control file
 // or in an observation data file named by the section header line.
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "reader/frame/parallel_lines.h"
+#include "reader/census.h"
 #include "reader/sections.h"
 #include "text/fields.h"
 #include "text/fixed_text.h"
@@ -141,6 +143,7 @@ void read_observation_groups(ReadContext& ctx) {
 // What an observation line gives, as far as a later step reads it.
 struct ObservationRow {
   Name20 name;
+  std::uint64_t name_hash = 0;  // where the census wants the names' hashes
   double oval = 0.0;
   double owght = 0.0;
   double sd = 0.0;
@@ -151,13 +154,15 @@ struct ObservationRow {
 // but the groups of the store, so that lines can be checked on two threads.
 class ObservationCheck {
  public:
-  explicit ObservationCheck(const VornData& d) : d_(d), keep_names_(keeps_rows(d)) {}
+  ObservationCheck(const VornData& d, bool hash_names)
+      : d_(d), keep_names_(keeps_rows(d)), hash_names_(hash_names) {}
 
   LineTake operator()(LineReader& in, ObservationRow& row) {
     to_lower_ascii(in.current_line);
     f_.split(in.current_line);
     // The name first: a faulty line still names its observation.
     if (keep_names_ && f_.count() >= 1) row.name = Name20(cut_to(f_[1], kObsNameWidth));
+    if (hash_names_ && f_.count() >= 1) row.name_hash = census_name_hash(f_[1], kObsNameWidth);
     if (f_.count() < 4) in.insufficient_entries();
     row.oval = in.real_entry(f_, 2);
     row.owght = in.real_entry(f_, 3);
@@ -183,6 +188,7 @@ class ObservationCheck {
  private:
   const VornData& d_;
   bool keep_names_;
+  bool hash_names_;
   LineFields f_;  // reused from line to line
   int last_group_ = 0;
 };
@@ -193,7 +199,11 @@ void read_observation_lines(ReadContext& ctx, LineReader& in) {
   VornData& d = ctx.d;
   const bool keep_rows = keeps_rows(d);
   const bool keep_groups = keeps_row_groups(d);
+  // In a run that looks for warnings, the names' hashes tell the census
+  // whether a name may be given twice.
+  const bool hash_names = ctx.census_hints.wanted;
   const auto store = [&](long long i, const ObservationRow& row) {
+    if (hash_names) ctx.census_hints.observation_names.add(row.name_hash);
     if (keep_rows) {
       d.aobs(i) = row.name;
       d.oval(i) = row.oval;
@@ -202,7 +212,7 @@ void read_observation_lines(ReadContext& ctx, LineReader& in) {
     if (keep_groups) d.nobgnm(i) = row.group;
     if (d.iobsexternal == 1) d.obssd(i) = row.sd;
   };
-  ObservationCheck in_order_check(d);
+  ObservationCheck in_order_check(d, hash_names);
   const auto in_order = [&](long long i) {
     in.next_line();
     ObservationRow row;
@@ -214,16 +224,40 @@ void read_observation_lines(ReadContext& ctx, LineReader& in) {
     store(i, row);
   };
   if (keep_rows || keep_groups || d.iobsexternal == 1) {
-    read_items<ObservationRow>(in, d.nobs, ObservationCheck(d), store, in_order, ctx.all_faults);
-    return;
+    read_items<ObservationRow>(in, d.nobs, ObservationCheck(d, hash_names), store, in_order, ctx.all_faults);
+  } else if (hash_names) {
+    // Only the names' hashes are kept.
+    struct NameHash {
+      std::uint64_t hash = 0;
+    };
+    const auto check_hash = [check = ObservationCheck(d, true)](LineReader& w, NameHash& h) mutable {
+      ObservationRow row;
+      const LineTake take = check(w, row);
+      h.hash = row.name_hash;
+      return take;
+    };
+    read_items<NameHash>(
+        in, d.nobs, check_hash, [&ctx](long long, const NameHash& h) { ctx.census_hints.observation_names.add(h.hash); },
+        in_order, ctx.all_faults);
+  } else {
+    // Nothing of the lines is kept: they are only checked and counted.
+    struct Unkept {};
+    const auto check_only = [check = ObservationCheck(d, false)](LineReader& w, Unkept&) mutable {
+      ObservationRow row;
+      return check(w, row);
+    };
+    read_items<Unkept>(in, d.nobs, check_only, [](long long, const Unkept&) {}, in_order, ctx.all_faults);
   }
-  // Nothing of the lines is kept: they are only checked and counted.
-  struct Unkept {};
-  const auto check_only = [check = ObservationCheck(d)](LineReader& w, Unkept&) mutable {
-    ObservationRow row;
-    return check(w, row);
-  };
-  read_items<Unkept>(in, d.nobs, check_only, [](long long, const Unkept&) {}, in_order, ctx.all_faults);
+  // The lines of an observation data file after its NOBS observations are
+  // never read: where there are any, the census counts them.
+  if (hash_names && &in != &ctx.in) {
+    while (in.read_raw() == LineReader::Raw::line) {
+      if (in.keep_line()) {
+        ctx.census_hints.suspect = true;
+        break;
+      }
+    }
+  }
 }
 
 // The observations of an observation data file. The control file's reader

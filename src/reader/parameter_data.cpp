@@ -155,7 +155,8 @@ class ParameterDataReader {
     to_lower_ascii(in_.current_line);
     // Parameters are looked up by name only from here on; indexing them in
     // one pass is much faster than one by one between the lines.
-    d_.par_index.insert_all(d_.apar, d_.npar);
+    // A name given twice keeps its first index; the census says where.
+    if (d_.par_index.insert_all(d_.apar, d_.npar)) ctx_.census_hints.suspect = true;
     if (second_phase_needed()) read_second_phase();
     check_counts();
     count_adjustable_parameters();

@@ -1,9 +1,5 @@
 #include "reader/read_control_file.h"
 
-#include <optional>
-#include <system_error>
-#include <thread>
-
 #include <new>
 #include <stdexcept>
 #include <utility>
@@ -31,6 +27,7 @@ bool find_header(LineReader& in, std::string_view header) {
     to_lower_ascii(in.current_line);
     if (trim_right(in.current_line) == "* regularization") in.current_line = "* regularisation";
     if (holds_header(in.current_line, header)) return true;
+    ++in.passed_over;
   }
 }
 
@@ -49,6 +46,8 @@ void read_sections(ReadContext& ctx) {
   to_lower_ascii(in.current_line);
   if (in.current_line.substr(0, 3) != "vcf") in.fail(finding::kFirstLineNotVcf);
   require_header(ctx, "* control data");
+  // Lines before the control data belong to no counted section.
+  in.passed_over = 0;
   read_control_data(ctx);
   in.next_line();
   to_lower_ascii(in.current_line);
@@ -80,9 +79,7 @@ ReadResult read_control_file(const std::string& ctlfile, const ReadOptions& opti
   LineReader in;
   in.set_display_name(quoted_file_name(ctlfile));
   ReadContext ctx{d, in};
-  std::optional<CensusScan> census;
-  bool census_counted = false;
-  std::jthread census_thread;  // joined before `census` goes
+  ctx.census_hints.wanted = options.warnings;
   ctx.files = options.files;
   ctx.all_faults = options.all_faults;
   // A fault that ends the reading is listed unless an item line of its own
@@ -104,25 +101,6 @@ ReadResult read_control_file(const std::string& ctlfile, const ReadOptions& opti
       return result;
     }
     result.opened = true;
-    if (options.warnings) {
-      census.emplace(CensusRequest{ctlfile, in.display_name(), ctx.files});
-      // A file large enough to be read on two threads has its census taken
-      // beside the reading; the census reads the files on its own.
-      if (in.parallel()) {
-        try {
-          census_thread = std::jthread([&census, &census_counted] {
-            try {
-              census->count();
-              census_counted = true;
-            } catch (...) {
-              // Counted afresh after the reading, on this thread.
-            }
-          });
-        } catch (const std::system_error&) {
-          // No thread to be had: the census follows the reading.
-        }
-      }
-    }
     read_sections(ctx);
   } catch (ReadFailure& f) {
     ending_fault(std::move(f));
@@ -134,13 +112,12 @@ ReadResult read_control_file(const std::string& ctlfile, const ReadOptions& opti
     ending_fault(no_memory());
   }
   in.close();
-  if (census) {
-    if (census_thread.joinable()) census_thread.join();
-    if (!census_counted) {
-      census.emplace(CensusRequest{ctlfile, in.display_name(), ctx.files});
-      census->count();
-    }
-    result.warnings = census->finish(ctx.counts, ctx.faults);
+  // The census reads the files again only where the reading leaves it
+  // something to find.
+  if (options.warnings && result.opened &&
+      (!ctx.faults.empty() || ctx.census_hints.suspect || in.passed_over > 0 ||
+       !ctx.census_hints.observation_names.repeated().empty())) {
+    result.warnings = take_census(CensusRequest{ctlfile, in.display_name(), ctx.files}, ctx.counts, ctx.faults);
   }
   result.faults = std::move(ctx.faults);
   result.faults_truncated = ctx.faults_truncated;

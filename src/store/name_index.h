@@ -58,9 +58,11 @@ class NameIndex {
   }
 
   // Enters indices 1 .. n in order, as insert would; for a long list this is
-  // much faster, as the slots are looked up ahead of use.
+  // much faster, as the slots are looked up ahead of use. Returns whether a
+  // name came again (its first index kept).
   template <class NameOf>
-  void insert_all(int n, const NameOf& name_of) {
+  bool insert_all(int n, const NameOf& name_of) {
+    bool repeated = false;
     constexpr int kAhead = 16;
     std::uint64_t hashes[kAhead];
     for (int first = 1; first <= n; first += kAhead) {
@@ -77,8 +79,9 @@ class NameIndex {
         hashes[i - first] = hash(name_of(i));
         __builtin_prefetch(&slots_[hashes[i - first] & mask]);
       }
-      for (int i = first; i <= last; ++i) place(i, hashes[i - first], name_of);
+      for (int i = first; i <= last; ++i) repeated |= place(i, hashes[i - first], name_of) != i;
     }
+    return repeated;
   }
 
   // The same over a list of fixed-width names of the store.
@@ -91,8 +94,8 @@ class NameIndex {
     return insert(i, NamesOf<N>{names});
   }
   template <std::size_t N>
-  void insert_all(const Array<FixedText<N>>& names, int n) {
-    insert_all(n, NamesOf<N>{names});
+  bool insert_all(const Array<FixedText<N>>& names, int n) {
+    return insert_all(n, NamesOf<N>{names});
   }
 
  private:

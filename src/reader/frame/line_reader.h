@@ -155,6 +155,9 @@ class LineReader {
     line_ += lines;
   }
 
+  // Significant lines that a search for a header passed over without a look.
+  long long passed_over = 0;
+
   long long line_number() const { return line_; }
   void set_line_number(long long n) { line_ = n; }
 

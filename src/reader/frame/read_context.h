@@ -53,6 +53,8 @@ struct ReadContext {
   bool nprior_negative = false;
   // The counts of the control data section and where they stand.
   DeclaredCounts counts;
+  // What the census must look into (census.h).
+  CensusHints census_hints;
   // Where the files the control file names are read from.
   const FileAccess* files = &file_system();
 
