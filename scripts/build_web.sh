@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds vcost_mx as a static web page in build-web/site/: index.html, the
 # WebAssembly module and its loader, the page's script and worker (bundled
-# with esbuild, uPlot included) and its styles. Any static file server serves
-# the folder as it is: python3 -m http.server --directory build-web/site
+# with esbuild, uPlot included), its styles, and the documentation of faults
+# that the page's codes link to (docs/faults.md rendered to
+# docs/faults.html). Any static file server serves the folder as it is:
+# python3 -m http.server --directory build-web/site
 #
 # Installs what is missing first: Debian's emscripten, fast_float and
 # nlohmann-json headers, Node.js and npm, and Chromium for the page's tests;

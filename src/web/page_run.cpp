@@ -41,7 +41,9 @@ PageRun run_for_page(const std::vector<std::string>& args) {
   std::vector<const char*> argv{"vcost_mx"};
   for (const std::string& a : args) argv.push_back(a.c_str());
   argv.push_back(nullptr);
-  const Outcome outcome = compute_outcome(static_cast<int>(args.size() + 1), argv.data());
+  // The page lists the warnings whatever its command line: its JSON object
+  // always holds them (the text prints them only with --all-faults).
+  const Outcome outcome = compute_outcome(static_cast<int>(args.size() + 1), argv.data(), /*warnings=*/true);
   PageRun run;
   AppendBuffer text_buffer(run.text);
   std::ostream text(&text_buffer);

@@ -22,8 +22,10 @@ struct PageRun {
 };
 
 // Runs the tool on `args` (the arguments after the program's name; --json
-// among them changes nothing) in the current folder. Never throws for any
-// input the command line accepts.
+// among them changes nothing) in the current folder, looking for warnings
+// whatever the options: the JSON always lists them; the text, as the command
+// line prints it, only with --all-faults. Never throws for any input the
+// command line accepts.
 PageRun run_for_page(const std::vector<std::string>& args);
 
 }  // namespace vcost::web

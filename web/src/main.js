@@ -1,13 +1,16 @@
 // The page: files and fields become a command line of vcost_mx, run in the
 // worker; the one outcome comes back as its JSON object, with the text the
 // command line prints for it, and is shown as it is: the text in a
-// preformatted block, the faults with their lines marked in the files, the
-// planning rows as a chart and a table. No figure is computed or formatted
-// here, and nothing is read out of the text.
+// preformatted block, the faults and warnings with their lines and entries
+// marked in the files and their fixes offered, the planning rows as a chart
+// and a table. No figure is computed or formatted here, and nothing is read
+// out of the text. A fix mends the page's copy of its file, which the user
+// may save.
 
+import { applyEdits } from './columns.js';
 import { FIELDS, ui } from './elements.js';
 import { filesFromDrop, filesFromInput } from './files.js';
-import { renderFaults } from './render_faults.js';
+import { chosenFile, renderFindings } from './render_findings.js';
 import { renderPlanning } from './render_planning.js';
 import { renderReport } from './render_report.js';
 import { PageState } from './state.js';
@@ -32,12 +35,36 @@ worker.ready.then(
 
 // ---- files ----------------------------------------------------------------
 
+// Offers `blob` as a download named `name`.
+function download(blob, name) {
+  const url = URL.createObjectURL(blob);
+  const a = document.createElement('a');
+  a.href = url;
+  a.download = name;
+  document.body.append(a);
+  a.click();
+  a.remove();
+  setTimeout(() => URL.revokeObjectURL(url), 1000);
+}
+
 function showFiles() {
   ui.fileListWrap.hidden = state.files.size === 0;
   ui.fileList.textContent = '';
   for (const [name, file] of state.files) {
     const li = document.createElement('li');
     li.textContent = `${name} (${file.size.toLocaleString('en')} bytes)`;
+    const fixes = state.mended.get(name);
+    if (fixes) {
+      li.classList.add('mended');
+      li.append(`, mended here: ${fixes.join('; ')} `);
+      const save = document.createElement('button');
+      save.type = 'button';
+      save.className = 'save-mended';
+      save.textContent = 'Save mended file';
+      save.setAttribute('aria-label', `Save the mended ${name}`);
+      save.addEventListener('click', () => download(file, name.split('/').pop()));
+      li.append(save);
+    }
     ui.fileList.append(li);
   }
 }
@@ -207,17 +234,51 @@ async function showResult(result, run) {
   // accept reads no file, and is shown as the form gave it.
   renderReport(o, result.text, o.outcome === 'usage' ? run.args : ['--all-faults', ...run.args]);
   renderPlanning(o);
-  await renderFaults(o, state.files);
+  await renderFindings(o, state.files, applyFix);
 }
 
 ui.saveJson.addEventListener('click', () => {
   if (!state.shown) return;
-  const url = URL.createObjectURL(new Blob([state.shown.json], { type: 'application/json' }));
-  const a = document.createElement('a');
-  a.href = url;
-  a.download = `${state.shown.caseName.split('/').pop()}.vcost.json`;
-  document.body.append(a);
-  a.click();
-  a.remove();
-  setTimeout(() => URL.revokeObjectURL(url), 1000);
+  download(new Blob([state.shown.json], { type: 'application/json' }), `${state.shown.caseName.split('/').pop()}.vcost.json`);
 });
+
+// ---- fixes ----------------------------------------------------------------
+
+// Makes the edits of `fix` in the page's copies of their files, hands the
+// mended files to the worker and estimates again. The files on disk are the
+// user's: the list of files offers each mended one to save.
+async function applyFix(fix) {
+  const byFile = new Map();
+  for (const edit of fix.edits) {
+    const name = chosenFile(state.files, edit.file);
+    if (name === undefined) {
+      setStatus(`${edit.file} is not among the files chosen: the fix cannot be made.`);
+      return;
+    }
+    if (!byFile.has(name)) byFile.set(name, []);
+    byFile.get(name).push(edit);
+  }
+  for (const button of document.querySelectorAll('button.fix')) button.disabled = true;
+  const mended = [];
+  try {
+    for (const [name, edits] of byFile) {
+      const file = state.files.get(name);
+      const bytes = applyEdits(new Uint8Array(await file.arrayBuffer()), edits);
+      mended.push([name, new File([bytes], file.name, { type: file.type, lastModified: Date.now() })]);
+    }
+  } catch (e) {
+    for (const button of document.querySelectorAll('button.fix')) button.disabled = false;
+    setStatus(`The fix cannot be made: ${e.message}.`);
+    return;
+  }
+  for (const [name, file] of mended) state.mendFile(name, file, fix.title);
+  showFiles();
+  try {
+    await sendFiles();
+  } catch (e) {
+    setStatus(e.message);
+    return;
+  }
+  await estimate();
+  if (!state.runWaiting) setStatus(`${fix.title}: made in the page's copy of ${[...byFile.keys()].join(', ')}. ${ui.status.textContent}`);
+}

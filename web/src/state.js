@@ -1,6 +1,6 @@
-// The page's state: the files chosen, which of them are control files (as
-// the tool's module answers it), the runs asked for, of which only the latest
-// is shown, and the outcome on show.
+// The page's state: the files chosen (some mended by fixes), which of them
+// are control files (as the tool's module answers it), the runs asked for, of
+// which only the latest is shown, and the outcome on show.
 
 export class PageState {
   // The chosen files by name (relative to the working folder), in the order chosen.
@@ -14,17 +14,31 @@ export class PageState {
   #latestRun = 0;
   #runsWaiting = 0;
 
+  // The fixes applied to each file since it was chosen, by name: the
+  // titles, in the order applied. A file chosen again is as it was chosen.
+  mended = new Map();
+
   // Adds `chosen` ({name, file}) to the files; a file chosen again moves to
   // the end.
   addFiles(chosen) {
     for (const { name, file } of chosen) {
       this.files.delete(name);
       this.files.set(name, file);
+      this.mended.delete(name);
     }
   }
 
   clearFiles() {
     this.files.clear();
+    this.mended.clear();
+  }
+
+  // Puts `file`, the file named `name` with the fix `title` applied, in its
+  // place among the files.
+  mendFile(name, file, title) {
+    this.files.set(name, file);
+    if (!this.mended.has(name)) this.mended.set(name, []);
+    this.mended.get(name).push(title);
   }
 
   // The names of `names` whose case names are not known yet.

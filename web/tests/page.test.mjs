@@ -5,8 +5,13 @@
 //  - each bundled example gives the report byte for byte as the case's
 //    expected output (tests/cases/example_*), and with a planning range the
 //    saved JSON equals what `vcost_mx --json --agents` prints;
-//  - a control file with faults lists each with its line, and the file view
-//    marks those lines;
+//  - a control file with faults lists each with its code and line, and the
+//    file view marks those lines;
+//  - the warnings are listed with their codes and lines, each code links to
+//    its entry in the documentation beside the page, the entries at fault are
+//    marked in their lines (by characters, whatever JavaScript counts) without
+//    moving a column, and a fix mends the page's copy of the file, estimates
+//    again and offers the mended file to save;
 //  - the planning curve draws, with the cheapest, the fastest and the fewest
 //    agents within 10 % of the fastest marked where the rows say;
 //  - a file that cannot be costed shows the message; a bad field is marked;
@@ -19,7 +24,7 @@
 //   node web/tests/page.test.mjs <site> <native vcost_mx> <repository> <screenshot folder>
 
 import { execFileSync, spawn } from 'node:child_process';
-import { mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
@@ -256,13 +261,14 @@ async function testFaults(page) {
     await removeFiles(page);
     await fill(page, { runtime, agents, rate });
     await pickFiles(page, [path.join(dir, `${casename}.vrn`)]);
-    const shown = await page.$$eval('#faults li', (lis) => lis.map((li) => li.textContent));
+    const shown = await listed(page, '#faults');
     const marked = await page.$$eval('#file-views mark', (ms) => ms.map((m) => Number(m.dataset.line)));
     check(shown.length === faults.length, `${name}: ${faults.length} fault(s) listed`);
     faults.forEach((f, i) => {
-      check((shown[i] ?? '').endsWith(f.message), `${name}: fault ${i + 1} reads as the Linux build's message`);
+      checkSame(f.message, shown[i]?.message, `${name}: fault ${i + 1} reads as the Linux build's message`);
+      checkSame(f.code, shown[i]?.code, `${name}: fault ${i + 1} shows its code`);
       if (f.line !== null) {
-        check((shown[i] ?? '').startsWith(`line ${f.line} of `), `${name}: fault ${i + 1} names line ${f.line}`);
+        check((shown[i]?.where ?? '').startsWith(`line ${f.line} of `), `${name}: fault ${i + 1} names line ${f.line}`);
         check(marked.includes(f.line), `${name}: line ${f.line} is marked in the file view`);
       }
     });
@@ -270,6 +276,196 @@ async function testFaults(page) {
     checkSame(text, await reportText(page), `${name}: the error text is the Linux build's`);
   }
   await page.screenshot({ path: path.join(shotDir, 'faults.png'), fullPage: true });
+}
+
+// ---- findings: codes, marked entries, fixes ------------------------------------
+
+// The findings listed under `list` (#faults, #warnings): each one's code,
+// its link, where it lies, its message and its fixes' titles.
+async function listed(page, list) {
+  return page.$$eval(`${list} li`, (lis) =>
+    lis.map((li) => ({
+      code: li.querySelector('a.code')?.textContent ?? null,
+      href: li.querySelector('a.code')?.getAttribute('href') ?? null,
+      where: li.querySelector('.where')?.textContent ?? null,
+      message: li.querySelector('.message')?.textContent ?? null,
+      fixes: [...li.querySelectorAll('button.fix')].map((b) => b.textContent),
+    })),
+  );
+}
+
+// The lines of a file as the tool numbers them, each as its characters.
+function fileLines(file) {
+  return readFileSync(file, 'utf8').split('\n').map((l) => Array.from(l.replace(/\r$/, '')));
+}
+
+// Every finding of `o` listed under `list` as the Linux build gives it, its
+// code linked to its entry in the documentation, its line marked and the
+// entry at fault (its columns) marked in that line.
+async function checkFindings(page, name, list, findings, lines) {
+  const shown = await listed(page, list);
+  check(shown.length === findings.length, `${name}: ${list}: ${findings.length} listed`);
+  for (const [i, f] of findings.entries()) {
+    const what = `${name}: ${f.code} on line ${f.line}`;
+    checkSame(f.message, shown[i]?.message, `${what} reads as the Linux build's message`);
+    checkSame(f.code, shown[i]?.code, `${what} shows its code`);
+    checkSame(`docs/faults.html#${f.code.toLowerCase()}`, shown[i]?.href, `${what} links to its entry in the documentation`);
+    checkSame(`line ${f.line} of ${f.file}`, shown[i]?.where, `${what} names its line`);
+    checkSame(f.fixes.map((x) => x.title).join(' | '), (shown[i]?.fixes ?? []).join(' | '), `${what} offers the fixes the Linux build gives`);
+    const row = await page.$(`#file-views mark.line[data-line="${f.line}"]`);
+    check(row !== null, `${what}: the line is marked`);
+    if (!row || !f.columns) continue;
+    const [first, last] = f.columns;
+    const entries = await row.$$eval('.entry', (es) => es.map((e) => ({ columns: e.dataset.columns, text: e.textContent })));
+    const want = lines[f.line - 1].slice(first - 1, last).join('');
+    check(entries.some((e) => e.columns === `${first}-${last}` && e.text === want),
+      `${what}: columns ${first}-${last} (“${want}”) are marked in the line${entries.length ? `, marked: ${JSON.stringify(entries)}` : ''}`);
+  }
+}
+
+// Each code link leads to a heading of the documentation beside the page
+// whose anchor it names.
+async function checkDocsLinks(page, name) {
+  const missing = await page.$$eval('a.code', async (links) => {
+    const pages = new Map();
+    const out = [];
+    for (const a of links) {
+      const url = new URL(a.getAttribute('href'), document.baseURI);
+      const key = url.pathname;
+      if (!pages.has(key)) {
+        const response = await fetch(url.pathname);
+        pages.set(key, response.ok ? new DOMParser().parseFromString(await response.text(), 'text/html') : null);
+      }
+      const doc = pages.get(key);
+      const target = doc && doc.getElementById(url.hash.slice(1));
+      if (!target || target.textContent !== a.textContent) out.push(a.getAttribute('href'));
+    }
+    return out;
+  });
+  check(missing.length === 0, `${name}: every code links to its heading in the documentation${missing.length ? `; not: ${missing.join(', ')}` : ''}`);
+}
+
+// The entry marked in `line` starts where the column starts in the lines
+// around it: no mark moves a character.
+async function checkAligned(page, name, line, column) {
+  const offset = await page.evaluate(
+    ({ line, column }) => {
+      const row = document.querySelector(`#file-views mark.line[data-line="${line}"]`);
+      const entry = row?.querySelector('.entry');
+      const plain = row?.parentElement.querySelector('span.line');
+      if (!entry || !plain) return null;
+      const at = (node, i) => {
+        const r = document.createRange();
+        r.setStart(node, i);
+        r.setEnd(node, i + 1);
+        return r.getBoundingClientRect();
+      };
+      // An unmarked line's first character and its width: the numbers before
+      // each line have the same width.
+      const first = at(plain.firstChild, 0);
+      const expected = first.left + (8 + column - 1) * first.width;
+      return { left: entry.getBoundingClientRect().left - expected, start: at(row.firstChild, 0).left - first.left };
+    },
+    { line, column },
+  );
+  check(offset !== null && Math.abs(offset.left) < 0.5 && Math.abs(offset.start) < 0.5,
+    `${name}: the marked entry and its line stand in the columns of the lines around them${offset ? ` (off by ${offset.left.toFixed(2)} px, line by ${offset.start.toFixed(2)} px)` : ''}`);
+}
+
+// A file with a count that its section does not bear out: the warning and
+// the fault it causes are listed, the code leads to the documentation, and
+// the counts fix mends the file: the estimate reads clean and the mended
+// file can be saved.
+async function testWrongCount(page, context, downloads) {
+  const name = 'wrong count';
+  const dir = path.join(repo, 'web/tests/files');
+  const file = path.join(dir, 'wrong_count.vrn');
+  const args = ['wrong_count', '10', '4', '0.5'];
+  const o = JSON.parse(native(['--json', '--all-faults', ...args], dir));
+  check(o.warnings.some((w) => w.message === 'NPARGP is 2 on line 4; the parameter groups section holds 3 lines.'
+    && w.fixes.some((f) => f.title === 'Set NPARGP to 3')), `${name}: the Linux build warns of NPARGP and offers its fix`);
+  await removeFiles(page);
+  await fill(page, { runtime: '10', agents: '4', rate: '0.5' });
+  await pickFiles(page, [file]);
+  const lines = fileLines(file);
+  await checkFindings(page, name, '#faults', o.faults, lines);
+  await checkFindings(page, name, '#warnings', o.warnings, lines);
+  await checkDocsLinks(page, name);
+  const warning = o.warnings.find((w) => w.code === 'WC01');
+  if (warning?.columns) await checkAligned(page, name, warning.line, warning.columns[0]);
+  const weight = await page.$eval('#file-views mark.line', (m) => [m, m.querySelector('.entry') ?? m].map((e) => getComputedStyle(e).fontWeight));
+  const plainWeight = await page.$eval('#file-views pre.lines', (p) => getComputedStyle(p).fontWeight);
+  check(weight.every((w) => w === plainWeight), `${name}: marks are not in bold type`);
+  await page.screenshot({ path: path.join(shotDir, 'warning-wrong-count.png'), fullPage: true });
+
+  // The code's link opens its entry in the documentation.
+  const link = page.locator('#warnings a.code', { hasText: 'WC01' });
+  const [docs] = await Promise.all([context.waitForEvent('page'), link.click()]);
+  await docs.waitForLoadState();
+  check(docs.url().endsWith('/docs/faults.html#wc01'), `${name}: the link opens the documentation at #wc01`);
+  checkSame('WC01', await docs.$eval(':target', (e) => e.textContent).catch(() => null), `${name}: the documentation's WC01 heading is the one shown`);
+  await docs.screenshot({ path: path.join(shotDir, 'docs-wc01.png') });
+  await docs.close();
+
+  // The fix: the page's copy is mended, the estimate reads clean.
+  const mended = readFileSync(file, 'utf8').replace('\n2 3 2 0 1\n', '\n2 3 3 0 1\n');
+  const mendedDir = mkdtempSync(path.join(os.tmpdir(), 'vcost-web-mended-'));
+  writeFileSync(path.join(mendedDir, 'wrong_count.vrn'), mended);
+  const expected = native(['--all-faults', ...args], mendedDir);
+  const after = JSON.parse(native(['--json', '--all-faults', ...args], mendedDir));
+  check(after.outcome === 'report' && after.warnings.length === 0, `${name}: the mended file reads clean in the Linux build`);
+  await afterRun(page, () => page.getByRole('button', { name: 'Set NPARGP to 3', exact: true }).click());
+  check(await page.isHidden('#findings'), `${name}: after the fix nothing is found`);
+  checkSame(expected, await reportText(page), `${name}: after the fix the report is the Linux build's for the mended file`);
+  checkSame('report', await page.$eval('#results', (r) => r.dataset.outcome), `${name}: after the fix the estimate is shown`);
+  const item = await page.$eval('#file-list li.mended', (li) => li.textContent).catch(() => '');
+  check(item.includes('wrong_count.vrn') && item.includes('Set NPARGP to 3'), `${name}: the file list says the file was mended, and how`);
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#file-list button.save-mended')]);
+  const saved = path.join(downloads, `saved-${download.suggestedFilename()}`);
+  await download.saveAs(saved);
+  checkSame('wrong_count.vrn', download.suggestedFilename(), `${name}: the mended file is saved under its name`);
+  checkSame(mended, readFileSync(saved, 'utf8'), `${name}: the saved file is the file with line 4 mended, every other byte kept`);
+  await page.screenshot({ path: path.join(shotDir, 'warning-fixed.png'), fullPage: true });
+  rmSync(mendedDir, { recursive: true, force: true });
+}
+
+// A file whose entries stand after characters that JavaScript counts twice
+// (😀 is two UTF-16 units, one column): the names given twice are marked at
+// their columns, and a near-miss word ("lgo") has its fault's entry marked
+// and its fix applied at the right characters.
+async function testNearMiss(page) {
+  const name = 'near miss';
+  const dir = path.join(repo, 'web/tests/files');
+  const file = path.join(dir, 'near_miss.vrn');
+  const args = ['near_miss', '10', '4', '0.5'];
+  const o = JSON.parse(native(['--json', '--all-faults', ...args], dir));
+  await removeFiles(page);
+  await fill(page, { runtime: '10', agents: '4', rate: '0.5' });
+  await pickFiles(page, [file]);
+  const lines = fileLines(file);
+  await checkFindings(page, name, '#faults', o.faults, lines);
+  await checkFindings(page, name, '#warnings', o.warnings, lines);
+  check(o.warnings.some((w) => w.line === 19 && w.columns?.[1] === 3), `${name}: the Linux build gives the name given twice its columns`);
+  await page.screenshot({ path: path.join(shotDir, 'near-miss.png'), fullPage: true });
+
+  const fault = o.faults.find((f) => f.line === 14);
+  const fix = fault?.fixes.find((f) => f.title === 'Change "lgo" to "log"');
+  if (!fault?.columns || !fix) {
+    // Faults are given their columns, and near-miss fixes with them, as the
+    // readers come to it; until this one has them the page is checked above
+    // to show what the object holds (the line marked, no fix offered).
+    console.log(`note  ${name}: the Linux build gives the "lgo" fault ${fault?.columns ? 'no near-miss fix' : 'no columns'} yet: its mark and fix are not checked`);
+    return;
+  }
+  const mended = readFileSync(file, 'utf8').replace('pé😀 lgo factor', 'pé😀 log factor');
+  const mendedDir = mkdtempSync(path.join(os.tmpdir(), 'vcost-web-mended-'));
+  writeFileSync(path.join(mendedDir, 'near_miss.vrn'), mended);
+  const expected = native(['--all-faults', ...args], mendedDir);
+  await afterRun(page, () => page.getByRole('button', { name: fix.title, exact: true }).click());
+  checkSame(expected, await reportText(page), `${name}: after the fix the report is the Linux build's for the mended file`);
+  check(await page.isHidden('#faults-block'), `${name}: after the fix no fault is listed`);
+  await page.screenshot({ path: path.join(shotDir, 'near-miss-fixed.png'), fullPage: true });
+  rmSync(mendedDir, { recursive: true, force: true });
 }
 
 async function testNotCosted(page) {
@@ -355,6 +551,8 @@ try {
   await testExamples(page, downloads);
   await testChart(page);
   await testFaults(page);
+  await testWrongCount(page, context, downloads);
+  await testNearMiss(page);
   await testNotCosted(page);
   await testBadField(page);
   await testReplace(page);
