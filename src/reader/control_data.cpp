@@ -380,7 +380,11 @@ void read_line7(ReadContext& ctx) {
   protect_quoted_blanks(line.text());
   f.split(line.text());
   if (f.count() < 9) return;
-  read_phiabandon(f[9], d, *ctx.files);
+  // The name's place, without the quotes around it.
+  std::string_view name = f[9];
+  if (name.size() >= 2 && (name.front() == '"' || name.front() == '\'') && name.back() == name.front())
+    name = name.substr(1, name.size() - 2);
+  read_phiabandon(f[9], d, *ctx.files, &in, NamingPlace{in.line_number(), line.columns_of(name)});
 }
 
 // Three integers, an optional fourth, and the output-option words.

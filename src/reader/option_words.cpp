@@ -168,7 +168,8 @@ void take_output_option_words(const LineReader& in, std::string& line, VornData&
   take_output_option_words(e, d);
 }
 
-void read_phiabandon(std::string_view entry, VornData& d, const FileAccess& files) {
+void read_phiabandon(std::string_view entry, VornData& d, const FileAccess& files, const LineReader* control,
+                     const NamingPlace& place) {
   double limit = 0;
   if (read_real_columns(1, static_cast<int>(entry.size()), entry, limit) == 0) {
     if (limit <= 0) limit = kUnsetHuge;
@@ -188,7 +189,9 @@ void read_phiabandon(std::string_view entry, VornData& d, const FileAccess& file
   schedule.resize(trimmed_length(schedule));
   // Each message names the file; the line 9 in one of them is part of its text.
   const std::string path = files.resolve(schedule);
+  // Its faults lie on the control-file line naming it, where that is known.
   const auto fail_naming_schedule = [&](const finding::FindingTemplate& finding) {
+    if (control != nullptr && place.line > 0) control->fail_naming(finding, {{"schedule", schedule}}, place);
     fail_naming_file(finding, {{"schedule", schedule}}, schedule, path);
   };
   LineReader file;

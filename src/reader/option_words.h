@@ -38,6 +38,9 @@ void take_output_option_words(const LineReader& in, std::string& line, VornData&
 // Line 7, entry 9 (the field as it stands after protect_quoted_blanks): a limit for every
 // element of phiabandon, or the name of a schedule file holding one limit per
 // iteration. phiabandon must already be allocated (0 .. max(noptmax, 1)).
-void read_phiabandon(std::string_view entry, VornData& d, const FileAccess& files = file_system());
+// Faults about the schedule file lie on `place` of the file `control` reads
+// (the control-file line naming it), where given; otherwise on no line.
+void read_phiabandon(std::string_view entry, VornData& d, const FileAccess& files = file_system(),
+                     const LineReader* control = nullptr, const NamingPlace& place = {});
 
 }  // namespace vcost

@@ -110,16 +110,16 @@ struct ErrorCase {
 };
 
 // The line and file are those filled into the message, never words of the
-// text it echoes; a message that names a file by name gives that file, and
-// a line number that is part of a message's text is no line. The code is
-// that of the message's template.
+// text it echoes; a fault about a file that the control file names lies on
+// the line naming it (the schedule file's message holds "line 9" as text),
+// its columns on the name. The code is that of the message's template.
 TEST(JsonOutcome, ControlFileErrorPlacesTheFault) {
   const ErrorCase cases[] = {
       {"cases/param_unknown_group", "Unknown parameter group \"hydraulic_cond\" at line 16 of file case.vrn.",
        "PD06", "case.vrn", 16, Json::array({27, 40})},
       {"cases/control_line7_schedule_name_holds_line_0",
        std::string("Cannot open file sched line 0 \0\0 of.dat cited at line 9 of VORN control file.", 77),
-       "OW08", std::string("sched line 0 \0\0 of.dat", 22), nullptr, nullptr},
+       "OW08", "case.vrn", 9, Json::array({28, 49})},
       {"cases/frame_empty_file", "Unexpected end encountered to file case.vrn.", "FR05", "case.vrn", nullptr, nullptr},
   };
   for (const ErrorCase& c : cases) {
