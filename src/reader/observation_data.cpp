@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "reader/frame/parallel_lines.h"
-#include "reader/census.h"
 #include "reader/sections.h"
 #include "text/fields.h"
 #include "text/fixed_text.h"

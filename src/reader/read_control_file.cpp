@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "reader/census.h"
 #include "reader/frame/read_context.h"
 #include "reader/sections.h"
 #include "text/fixed_text.h"

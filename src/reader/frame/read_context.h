@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "reader/census.h"
+#include "reader/frame/census_hints.h"
 #include "reader/frame/file_access.h"
 #include "reader/frame/line_reader.h"
 #include "store/control_file_store.h"
