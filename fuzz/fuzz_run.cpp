@@ -31,6 +31,7 @@
 #include <nlohmann/json.hpp>
 
 #include "working_folder.h"
+#include "findings/finding_table.h"
 #include "findings/template_match.h"
 #include "output/json_output.h"
 #include "run/outcome.h"
@@ -108,7 +109,15 @@ void check_failure_place(const vcost::Outcome& o, long long input_lines) {
   if (!f.line) return;
   check(f.file.has_value(), "a line without its file");
   check(*f.line >= 1, "message names a line before the first");
-  check(f.message.find(vcost::format_int(*f.line)) != std::string::npos, "recorded line is not in the message");
+  // A fault about a file that the control file names lies on the line naming
+  // it, which its message (a template without {line}) does not quote.
+  const vcost::finding::FindingTemplate* t = vcost::finding::by_code(f.code);
+  const bool quotes_line = t == nullptr || t->text.find("{line}") != std::string_view::npos;
+  if (quotes_line) {
+    check(f.message.find(vcost::format_int(*f.line)) != std::string::npos, "recorded line is not in the message");
+  } else {
+    check(*f.file == vcost::quoted_file_name(o.ctlfile), "a named file's fault lies outside the control file");
+  }
   std::optional<long long> lines;
   if (*f.file == vcost::quoted_file_name(o.ctlfile)) {
     lines = o.ctlfile == "case.vrn" ? std::optional<long long>(input_lines) : lines_of_file(o.ctlfile);
