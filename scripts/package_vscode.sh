@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Packages the VS Code extension (editors/vscode) as one .vsix per platform,
-# each bundling that platform's vcost_mx in its bin/ folder:
+# each bundling that platform's vcost_mx in its bin/ folder and the page of
+# faults in docs/ (the server links each finding's code to its entry there,
+# found beside its bin/, so the links work offline):
 #   build-vscode/vcost-mx-linux-x64.vsix   with a Linux executable
 #   build-vscode/vcost-mx-win32-x64.vsix   with a Windows executable
 # Usage: scripts/package_vscode.sh [--linux PROGRAM] [--windows PROGRAM.exe]
@@ -43,9 +45,10 @@ for target in linux-x64 win32-x64; do
   # Each package is made from a copy of the extension with its own bin/.
   stage=$out/stage-$target
   rm -rf "$stage"
-  mkdir -p "$stage/bin"
+  mkdir -p "$stage/bin" "$stage/docs"
   tar -C editors/vscode --exclude=./node_modules --exclude=./bin --exclude='*.vsix' -cf - . | tar -C "$stage" -xf -
   cp -R editors/vscode/node_modules "$stage/node_modules"
+  cp docs/faults.md "$stage/docs/faults.md"
   case $target in
     linux-x64) install -m 755 "$linux_bin" "$stage/bin/vcost_mx" ;;
     win32-x64) install -m 755 "$windows_bin" "$stage/bin/vcost_mx.exe" ;;

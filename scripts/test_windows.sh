@@ -35,7 +35,7 @@ trap 'rm -rf "$unpacked"' EXIT
 command -v unzip >/dev/null 2>&1 || ./scripts/apt_install.sh unzip
 unzip -q "build-win/vcost_mx-$(sed -n 's/^project(vcost_mx VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)-win64.zip" -d "$unpacked"
 top=$(find "$unpacked" -mindepth 1 -maxdepth 1 -type d)
-for f in vcost_mx.exe README.md vcost_mx.txt examples/estimation.vrn; do
+for f in vcost_mx.exe README.md vcost_mx.txt examples/estimation.vrn docs/faults.md; do
   [ -f "$top/$f" ] || { echo "the Windows zip lacks $f"; exit 1; }
 done
 # Its program is stripped (by cpack, with MinGW-w64's strip): no symbol

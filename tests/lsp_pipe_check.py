@@ -10,8 +10,10 @@ scratch folder. --windows-paths: the server is a Windows program under Wine,
 which sees the scratch folder on drive Z:.
 
 The session: initialize (with runtime, agents and rate), open the control
-file and wait for the expected faults on their files' URIs, hover on the first
-line, send a message that is not JSON, an unknown method and a hover on a
+file and wait for the expected faults on their files' URIs (with their
+severities, codes and, where "columns" are given for the control file, the
+entry's range), hover on the first line, ask for the "fix" where one is
+expected, send a message that is not JSON, an unknown method and a hover on a
 document that is not open, change the text to the mended one and wait for
 every list to clear, then shutdown and exit: status 0. A second session ends
 with exit without shutdown: status 1.
@@ -117,6 +119,7 @@ def check_session(command, folder, windows):
     caps = r["result"]["capabilities"]
     assert caps["textDocumentSync"]["change"] == 1 and caps["textDocumentSync"]["openClose"], caps
     assert caps["hoverProvider"] is True, caps
+    assert caps["codeActionProvider"] == {"codeActionKinds": ["quickfix"]}, caps
     s.notify("initialized", {})
     s.notify("textDocument/didOpen",
              {"textDocument": {"uri": control_uri, "languageId": "vorn", "version": 1, "text": text}})
@@ -124,22 +127,49 @@ def check_session(command, folder, windows):
     def faults_published(_):
         return all(len(s.published.get(u, [])) == len(lst) and u in s.published for u, lst in by_uri.items())
     s.wait("diagnostics of the expected faults", faults_published)
+    lines = text.split("\n")
     for uri, lst in by_uri.items():
         got = sorted(s.published[uri], key=lambda d: (d["range"]["start"]["line"], d["message"]))
         for d, e in zip(got, sorted(lst, key=lambda e: (e["line"], e["message"]))):
             where = "%s line %d" % (uri, e["line"])
             start, end = d["range"]["start"], d["range"]["end"]
-            assert start == {"line": e["line"] - 1, "character": 0}, "%s: range %s" % (where, d["range"])
-            assert end["line"] == start["line"] or end == {"line": start["line"] + 1, "character": 0}, \
-                "%s: range %s is not the whole line" % (where, d["range"])
+            if "columns" in e and "file" not in e:
+                # The entry's characters in UTF-16 units of the line.
+                line = lines[e["line"] - 1]
+                units = lambda chars: len(line[:chars].encode("utf-16-le")) // 2
+                first, last = e["columns"]
+                assert d["range"] == {"start": {"line": e["line"] - 1, "character": units(first - 1)},
+                                      "end": {"line": e["line"] - 1, "character": units(last)}}, \
+                    "%s: range %s, not columns %s" % (where, d["range"], e["columns"])
+            else:
+                assert start == {"line": e["line"] - 1, "character": 0}, "%s: range %s" % (where, d["range"])
+                assert end["line"] == start["line"] or end == {"line": start["line"] + 1, "character": 0}, \
+                    "%s: range %s is not the whole line" % (where, d["range"])
             assert d["message"] == e["message"], "%s: message %r, expected %r" % (where, d["message"], e["message"])
-            assert d["severity"] == 1 and d["source"] == "vcost_mx", "%s: %s" % (where, d)
+            severity = {"error": 1, "warning": 2}[e.get("severity", "error")]
+            assert d["severity"] == severity and d["source"] == "vcost_mx", "%s: %s" % (where, d)
+            assert d.get("code") == e.get("code"), "%s: code %r, expected %r" % (where, d.get("code"), e.get("code"))
 
     position = {"line": 0, "character": 0}
     if "hover" in expected:
         r = s.response(s.request("textDocument/hover", {"textDocument": {"uri": control_uri}, "position": position}))
         value = (r.get("result") or {}).get("contents", {}).get("value", "")
         assert expected["hover"] in value, "hover %r lacks %r" % (value, expected["hover"])
+
+    if "fix" in expected:
+        # The quick fix offered on its line, its edits on the control file.
+        fix = expected["fix"]
+        at = {"line": fix["line"] - 1, "character": 0}
+        r = s.response(s.request("textDocument/codeAction", {
+            "textDocument": {"uri": control_uri}, "range": {"start": at, "end": {"line": at["line"], "character": 999}},
+            "context": {"diagnostics": []}}))
+        titles = [a["title"] for a in r["result"]]
+        actions = [a for a in r["result"] if a["title"] == fix["title"]]
+        assert actions, "no quick fix %r among %r" % (fix["title"], titles)
+        action = actions[0]
+        assert action["kind"] == "quickfix" and action["isPreferred"] == fix["preferred"], action
+        changes = action["edit"]["changes"]
+        assert [normal_uri(u) for u in changes] == [normal_uri(control_uri)], changes
 
     # Bad input is answered, and serving goes on.
     s.send_raw(b"Content-Length: 5\r\n\r\n{bad}")

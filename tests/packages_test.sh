@@ -45,6 +45,8 @@ for package in "tar.gz|$tgz_root" "deb|$work/deb/usr"; do
     fail "the .$kind holds a program that is not stripped"
   fi
   [ -x "$script" ] || fail "the .$kind holds share/doc/vcost_mx/examples/choose_agents.sh without execute permission"
+  # The language server links findings' codes to this page, found from bin/.
+  [ -f "$root/share/doc/vcost_mx/faults.md" ] || fail "the .$kind lacks share/doc/vcost_mx/faults.md"
 done
 # dpkg installs the modes the .deb records, whatever the unpacking kept.
 dpkg-deb -c "$deb" >"$work/contents"

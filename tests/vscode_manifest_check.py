@@ -7,9 +7,11 @@ Usage: vscode_manifest_check.py PACKAGE.vsix TARGET [PACKAGE.vsix TARGET ...]
 Each .vsix (a zip) must declare its target platform, the language "vorn" for
 *.vrn in any letter case, its TextMate grammar (present and readable), the
 settings vcost_mx.runtime/agents/rate/path, a main script that is present,
-the language client among its bundled modules, and bundle the vcost_mx
-program of that platform: an x86-64 ELF executable for linux-x64, an x86-64
-PE executable for win32-x64, and no program of the other platform.
+the language client among its bundled modules, the page of faults at
+docs/faults.md (which the program's diagnostics link to, beside its bin/),
+and bundle the vcost_mx program of that platform: an x86-64 ELF executable
+for linux-x64, an x86-64 PE executable for win32-x64, and no program of the
+other platform.
 """
 import fnmatch
 import json
@@ -90,6 +92,10 @@ def check(path, target):
             problems.append("main script %s missing" % main)
         if "extension/node_modules/vscode-languageclient/package.json" not in names:
             problems.append("vscode-languageclient not bundled")
+        if "extension/docs/faults.md" not in names:
+            problems.append("docs/faults.md not bundled")
+        elif b"\n### WC01\n" not in z.read("extension/docs/faults.md"):
+            problems.append("docs/faults.md has no entry for WC01")
         if any(n.startswith("extension/node_modules/@vscode/vsce/") for n in names):
             problems.append("the packaging tool is bundled")
 

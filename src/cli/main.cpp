@@ -1,15 +1,20 @@
 #include <algorithm>
 #include <cstring>
 #include <iostream>
+#include <optional>
 #include <ostream>
 #include <streambuf>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "cli/run.h"
 #include "lsp/document_analysis.h"
+#include "lsp/fault_page.h"
 #include "lsp/server.h"
 #include "platform/arguments.h"
+#include "platform/program_path.h"
 #include "platform/standard_output.h"
 #include "platform/standard_streams.h"
 
@@ -79,7 +84,13 @@ int main(int argc, char** argv) {
   if (args.size() == 2 && args[1] == "--lsp") {
     vcost::platform::set_binary_standard_streams();
     std::ios::sync_with_stdio(false);
-    return vcost::lsp::run_language_server(std::cin, std::cout, vcost::lsp::analyse_control_file);
+    // A finding's code links to its entry in the page of faults installed
+    // beside the program, when there is one.
+    vcost::lsp::CodeLink code_link;
+    if (std::optional<vcost::lsp::FaultPage> page = vcost::lsp::find_fault_page(vcost::platform::program_path())) {
+      code_link = [page = std::move(*page)](std::string_view code) { return page.link(code); };
+    }
+    return vcost::lsp::run_language_server(std::cin, std::cout, vcost::lsp::analyse_control_file, std::move(code_link));
   }
   std::vector<const char*> argv_utf8;
   for (const std::string& a : args) argv_utf8.push_back(a.c_str());

@@ -1,7 +1,7 @@
 // What the language server asks of a reading of a control file, and what it
 // gets back. The server knows nothing of the control-file format: it hands
 // the editor's text of a document to an Analyse function and turns the
-// answer into diagnostics and a hover.
+// answer into diagnostics, quick fixes and a hover.
 #pragma once
 
 #include <functional>
@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "findings/finding.h"
 
 namespace vcost::lsp {
 
@@ -28,12 +30,33 @@ struct LspSettings {
   bool operator==(const LspSettings&) const = default;
 };
 
-// One fault of a reading.
+// One exact change of a file: characters first_column to last_column
+// (from 1, UTF-8 sequences, inclusive) of line `line` (from 1) become
+// `text`; first_column = last_column + 1 inserts before first_column.
+struct DocumentEdit {
+  std::string path;  // the file it changes, named as DocumentFault::path names one
+  long long line = 0;
+  int first_column = 0;
+  int last_column = 0;
+  std::string text;
+};
+
+// A mend offered for a finding: its edits are applied together.
+struct DocumentFix {
+  std::string title;
+  bool preferred = false;  // the one mend that the finding's own cause calls for
+  std::vector<DocumentEdit> edits;
+};
+
+// One finding of a reading: a fault, or a warning.
 struct DocumentFault {
   std::string message;             // the whole message, on one line
   std::optional<long long> line;   // the line it names, counted from 1; none: no line
   std::string path;                // UTF-8 name of the file it names; empty: the control file.
                                    // A relative name is taken from the control file's folder.
+  std::string code{};              // its stable code (docs/faults.md); empty: none
+  std::optional<Columns> columns{};  // the entry at fault in the line; none: the whole line
+  std::vector<DocumentFix> fixes{};
 };
 
 struct DocumentAnalysis {
@@ -42,6 +65,8 @@ struct DocumentAnalysis {
   // estimate in short, the not-costed message or the number of faults.
   // Empty: no hover.
   std::string hover_markdown;
+  // What the file does not break but a careful modeller wants to know.
+  std::vector<DocumentFault> warnings{};
 };
 
 // The texts of the documents open in the editor, by their path key (see

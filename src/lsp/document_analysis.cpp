@@ -60,6 +60,34 @@ std::string hover_of(const Outcome& o, bool costed) {
   return {};
 }
 
+// A finding as the server places it. A finding in another file (an
+// observation data file) stands in that file, named by the path it was
+// opened by; one in the control file names none.
+DocumentFault placed(const FailureMessage& f, const FileAccess& files, const std::string& control_key) {
+  DocumentFault out{f.message, f.line, {}, std::string(f.code), f.columns, {}};
+  // Its path may be the name as given (a warning's): taken from the folder.
+  if (f.path) {
+    const std::string resolved = files.resolve(*f.path);
+    if (path_key(resolved) != control_key) out.path = resolved;
+  }
+  for (const Fix& fix : f.fixes) {
+    DocumentFix mend{fix.title, fix.preferred, {}};
+    for (const TextEdit& e : fix.edits) {
+      // An edit names its file as the finding's message does.
+      std::string path = out.path;
+      if (!f.file || e.file != *f.file) {
+        std::string name = e.file;
+        if (name.size() >= 2 && name.front() == '"' && name.back() == '"') name = name.substr(1, name.size() - 2);
+        const std::string resolved = files.resolve(name);
+        path = path_key(resolved) == control_key ? std::string() : resolved;
+      }
+      mend.edits.push_back({std::move(path), e.line, e.first_column, e.last_column, e.text});
+    }
+    out.fixes.push_back(std::move(mend));
+  }
+  return out;
+}
+
 }  // namespace
 
 DocumentAnalysis analyse_control_file(const DocumentInput& input) {
@@ -78,6 +106,7 @@ DocumentAnalysis analyse_control_file(const DocumentInput& input) {
 
   RunRequest request;
   request.options.all_faults = true;
+  request.warnings = true;
   request.casename = name;
   request.ctlfile = name;
   bool costed = false;
@@ -87,13 +116,8 @@ DocumentAnalysis analyse_control_file(const DocumentInput& input) {
 
   DocumentAnalysis result;
   result.hover_markdown = hover_of(o, costed);
-  for (const FailureMessage& f : o.faults) {
-    DocumentFault fault{f.message, f.line, {}};
-    // A fault in another file (an observation data file, a schedule file)
-    // stands in that file; the server places it there.
-    if (f.path && path_key(*f.path) != control_key) fault.path = *f.path;
-    result.faults.push_back(std::move(fault));
-  }
+  for (const FailureMessage& f : o.faults) result.faults.push_back(placed(f, files, control_key));
+  for (const FailureMessage& w : o.warnings) result.warnings.push_back(placed(w, files, control_key));
   return result;
 }
 

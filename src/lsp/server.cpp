@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "lsp/framing.h"
+#include "lsp/positions.h"
 #include "lsp/uri.h"
 #include "run/control_file_name.h"
 #include "text/path_names.h"
@@ -70,37 +71,36 @@ std::optional<int> whole_setting(const json& v) {
   return static_cast<int>(*d);
 }
 
-// Offsets at which the lines of `text` start.
-std::vector<std::size_t> line_starts(std::string_view text) {
-  std::vector<std::size_t> starts{0};
-  for (std::size_t i = text.find('\n'); i != std::string_view::npos; i = text.find('\n', i + 1)) starts.push_back(i + 1);
-  return starts;
+constexpr int kSeverityError = 1;
+constexpr int kSeverityWarning = 2;
+
+bool is_position(const json* p) {
+  if (p == nullptr) return false;
+  const json* line = member(*p, "line");
+  const json* character = member(*p, "character");
+  return line != nullptr && line->is_number_integer() && character != nullptr && character->is_number_integer();
 }
 
-// The length of a line in UTF-16 code units, as the protocol counts
-// characters by default; a byte that starts no UTF-8 sequence counts one.
-long long utf16_length(std::string_view line) {
-  long long n = 0;
-  for (unsigned char c : line) {
-    if ((c & 0xC0) == 0x80) continue;  // continuation byte
-    n += c >= 0xF0 ? 2 : 1;
+bool is_range(const json& r) { return is_position(member(r, "start")) && is_position(member(r, "end")); }
+
+// True when a code action of kind "quickfix" is among the kinds asked for:
+// a kind asks for itself and every kind below it ("" for all).
+bool asks_for_quick_fixes(const json& only) {
+  if (!only.is_array()) return true;
+  for (const json& kind : only) {
+    if (kind.is_string() && (kind == "" || kind == "quickfix")) return true;
   }
-  return n;
+  return false;
 }
 
-json position(long long line, long long character) { return {{"line", line}, {"character", character}}; }
-
-// The range of a whole line (counted from 0): to the end of its text where
-// the text is known, else to the start of the next line.
-json line_range(long long line, const std::vector<std::size_t>* starts, std::string_view text) {
-  if (starts == nullptr) return {{"start", position(line, 0)}, {"end", position(line + 1, 0)}};
-  // A fault at the end of the file may name the line after the last.
-  const auto last = static_cast<long long>(starts->size()) - 1;
-  if (line > last) line = last;
-  const std::size_t begin = (*starts)[static_cast<std::size_t>(line)];
-  std::size_t end = line < last ? (*starts)[static_cast<std::size_t>(line) + 1] : text.size();
-  while (end > begin && (text[end - 1] == '\n' || text[end - 1] == '\r')) --end;
-  return {{"start", position(line, 0)}, {"end", position(line, utf16_length(text.substr(begin, end - begin)))}};
+// True when the editor's list of diagnostics holds `d` (by range and message).
+bool lists(const json* diagnostics, const json& d) {
+  if (diagnostics == nullptr || !diagnostics->is_array()) return false;
+  for (const json& e : *diagnostics) {
+    if (e.is_object() && e.value("range", json()) == d["range"] && e.value("message", json()) == d["message"])
+      return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -122,7 +122,8 @@ std::optional<LspSettings> settings_from_json(const json& value) {
   return s;
 }
 
-LanguageServer::LanguageServer(Analyse analyse, Send send) : analyse_(std::move(analyse)), send_(std::move(send)) {}
+LanguageServer::LanguageServer(Analyse analyse, Send send, CodeLink code_link)
+    : analyse_(std::move(analyse)), send_(std::move(send)), code_link_(std::move(code_link)) {}
 
 void LanguageServer::respond(const json& id, json result) {
   send_(dump(json{{"jsonrpc", "2.0"}, {"id", id}, {"result", std::move(result)}}));
@@ -207,6 +208,8 @@ void LanguageServer::dispatch_request(const json& id, const std::string& method,
     respond(id, nullptr);
   } else if (method == "textDocument/hover") {
     respond(id, hover(params));
+  } else if (method == "textDocument/codeAction") {
+    respond(id, code_action(params));
   } else {
     throw RpcError{kMethodNotFound, "Method not found: " + method};
   }
@@ -239,7 +242,8 @@ json LanguageServer::initialize(const json& params) {
   }
   return {{"capabilities",
            {{"textDocumentSync", {{"openClose", true}, {"change", 1}, {"save", {{"includeText", false}}}}},
-            {"hoverProvider", true}}},
+            {"hoverProvider", true},
+            {"codeActionProvider", {{"codeActionKinds", {"quickfix"}}}}}},
           {"serverInfo", {{"name", "vcost_mx"}}}};
 }
 
@@ -258,9 +262,36 @@ json LanguageServer::hover(const json& params) {
     analyse(doc);
   }
   if (doc.hover.empty()) return nullptr;
-  const std::string_view first = std::string_view(doc.text).substr(0, doc.text.find('\n'));
-  const std::vector<std::size_t> starts{0};
-  return {{"contents", {{"kind", "markdown"}, {"value", doc.hover}}}, {"range", line_range(0, &starts, first)}};
+  const LineIndex lines(doc.text);
+  return {{"contents", {{"kind", "markdown"}, {"value", doc.hover}}}, {"range", text_range(&lines, 0, std::nullopt)}};
+}
+
+json LanguageServer::code_action(const json& params) {
+  const std::string* uri = document_uri(params);
+  const json* range = member(params, "range");
+  if (uri == nullptr || range == nullptr || !is_range(*range)) {
+    throw RpcError{kInvalidParams, "Invalid params: textDocument.uri and range are needed"};
+  }
+  const json* context = member(params, "context");
+  const json* only = context != nullptr ? member(*context, "only") : nullptr;
+  json actions = json::array();
+  if (only != nullptr && !asks_for_quick_fixes(*only)) return actions;
+  // The fixes of the latest texts: what waits to be read is read first.
+  if (has_pending()) analyse_pending();
+  const auto it = diagnostics_.find(*uri);
+  if (it == diagnostics_.end()) return actions;
+  const json* listed = context != nullptr ? member(*context, "diagnostics") : nullptr;
+  for (const auto& [source, findings] : it->second) {
+    for (const Published& f : findings) {
+      if (f.actions.empty()) continue;
+      if (!ranges_touch(f.diagnostic["range"], *range) && !lists(listed, f.diagnostic)) continue;
+      for (json action : f.actions) {
+        action["diagnostics"] = json::array({f.diagnostic});
+        actions.push_back(std::move(action));
+      }
+    }
+  }
+  return actions;
 }
 
 void LanguageServer::set_text(Document& doc, std::string text) {
@@ -380,46 +411,77 @@ void LanguageServer::analyse(Document& doc) {
     return;
   }
   doc.hover = std::move(result.hover_markdown);
-  // Lines are found once per file named, however many faults it has.
-  std::unordered_map<std::string, std::vector<std::size_t>> starts_by_uri;
-  std::map<std::string, json> by_target;
-  for (DocumentFault& fault : result.faults) {
-    std::string target = doc.uri;
+  // Where a file a finding names stands: its URI, and its lines where its
+  // text is known (the control file's, or a file open in the editor). Lines
+  // are found once per file, however many findings it has.
+  struct Place {
+    std::string uri;
+    const LineIndex* lines = nullptr;
+  };
+  std::map<std::string, std::optional<LineIndex>> lines_by_uri;
+  const auto place = [&](const std::string& path) {
+    Place p{doc.uri};
     std::string_view text = doc.text;
-    bool text_known = true;
-    if (fault.line && !fault.path.empty()) {
-      const std::string resolved = join_path(folder_part(doc.path, kNativePathStyle), fault.path, kNativePathStyle);
+    if (!path.empty()) {
+      const std::string resolved = join_path(folder_part(doc.path, kNativePathStyle), path, kNativePathStyle);
       const std::string key = path_key(resolved);
       if (const auto open = uri_by_key_.find(key); open != uri_by_key_.end()) {
-        target = open->second;
+        p.uri = open->second;
         text = open_texts_.at(key);
       } else {
-        target = path_to_file_uri(resolved);
-        text_known = false;
+        p.uri = path_to_file_uri(resolved);
+        return p;
       }
     }
-    // Lines are counted from 0 in the protocol; a fault naming no line stands on the first.
-    const long long line = fault.line && *fault.line > 1 ? *fault.line - 1 : 0;
-    const std::vector<std::size_t>* starts = nullptr;
-    if (text_known) {
-      auto [it, fresh] = starts_by_uri.try_emplace(target);
-      if (fresh) it->second = line_starts(text);
-      starts = &it->second;
-    }
-    json& list = by_target[target];
-    if (list.is_null()) list = json::array();
-    list.push_back({{"range", line_range(line, starts, text)},
-                    {"severity", 1},
+    auto [it, fresh] = lines_by_uri.try_emplace(p.uri);
+    if (fresh) it->second.emplace(text);
+    p.lines = &*it->second;
+    return p;
+  };
+
+  std::map<std::string, std::vector<Published>> by_target;
+  const auto add = [&](DocumentFault& finding, int severity) {
+    // A finding naming no line stands on the first line of the control file.
+    const Place at = place(finding.line ? finding.path : std::string());
+    // Lines are counted from 0 in the protocol.
+    const long long line = finding.line && *finding.line > 1 ? *finding.line - 1 : 0;
+    Published p;
+    p.diagnostic = {{"range", text_range(at.lines, line, finding.line ? finding.columns : std::nullopt)},
+                    {"severity", severity},
                     {"source", "vcost_mx"},
-                    {"message", std::move(fault.message)}});
-  }
+                    {"message", std::move(finding.message)}};
+    if (!finding.code.empty()) {
+      p.diagnostic["code"] = finding.code;
+      if (const std::string href = code_link_ ? code_link_(finding.code) : std::string(); !href.empty())
+        p.diagnostic["codeDescription"] = {{"href", href}};
+    }
+    p.actions = json::array();
+    for (DocumentFix& fix : finding.fixes) {
+      json changes = json::object();
+      for (DocumentEdit& e : fix.edits) {
+        const Place in = place(e.path);
+        json& edits = changes[in.uri];
+        if (edits.is_null()) edits = json::array();
+        const Columns columns{e.first_column, e.last_column};
+        edits.push_back({{"range", text_range(in.lines, e.line > 1 ? e.line - 1 : 0, columns)},
+                         {"newText", std::move(e.text)}});
+      }
+      p.actions.push_back({{"title", std::move(fix.title)},
+                           {"kind", "quickfix"},
+                           {"isPreferred", fix.preferred},
+                           {"edit", {{"changes", std::move(changes)}}}});
+    }
+    by_target[at.uri].push_back(std::move(p));
+  };
+  for (DocumentFault& fault : result.faults) add(fault, kSeverityError);
+  for (DocumentFault& warning : result.warnings) add(warning, kSeverityWarning);
   publish(doc, std::move(by_target));
 }
 
 // Replaces what `doc`'s reading contributes to each URI with `by_target`
 // and publishes every URI whose diagnostics that touches: its own always,
 // and each file it named before or names now.
-void LanguageServer::publish(Document& doc, std::map<std::string, json> by_target) {
+void LanguageServer::publish(Document& doc, std::map<std::string, std::vector<Published>> by_target) {
   std::set<std::string> touched = doc.targets;
   touched.insert(doc.uri);
   doc.targets.clear();
@@ -443,15 +505,16 @@ void LanguageServer::publish(Document& doc, std::map<std::string, json> by_targe
 void LanguageServer::publish_target(const std::string& target) {
   json list = json::array();
   if (const auto it = diagnostics_.find(target); it != diagnostics_.end()) {
-    for (const auto& [source, diagnostics] : it->second) {
-      for (const json& d : diagnostics) list.push_back(d);
+    for (const auto& [source, findings] : it->second) {
+      for (const Published& f : findings) list.push_back(f.diagnostic);
     }
   }
   notify("textDocument/publishDiagnostics", {{"uri", target}, {"diagnostics", std::move(list)}});
 }
 
-int run_language_server(std::istream& in, std::ostream& out, Analyse analyse) {
-  LanguageServer server(std::move(analyse), [&out](std::string_view body) { write_frame(out, body); });
+int run_language_server(std::istream& in, std::ostream& out, Analyse analyse, CodeLink code_link) {
+  LanguageServer server(
+      std::move(analyse), [&out](std::string_view body) { write_frame(out, body); }, std::move(code_link));
   for (;;) {
     // Read the documents only once no further message is already waiting:
     // a newer text would replace what they were read from.

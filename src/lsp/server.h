@@ -1,13 +1,19 @@
 // The language server: JSON-RPC 2.0 over the base protocol's framing, the
-// documents the editor holds open, and the diagnostics and hover made from
-// an Analyse function's readings of them.
+// documents the editor holds open, and the diagnostics, quick fixes and
+// hover made from an Analyse function's readings of them.
 //
 // Everything runs on the caller's thread. A document is read again when its
 // text changes, but only once the input holds no further message already
 // waiting: a burst of changes (typing, a paste, a replace-all) is read once,
 // at its last text, and no result for an older text can be published after
 // a newer one, since there is only ever the latest text to read. A request
-// that needs a reading (hover) makes it first.
+// that needs a reading (hover, code actions) makes it first.
+//
+// A finding becomes a diagnostic on the file it lies in: an error for a
+// fault, a warning for a warning, its range the entry at fault (the whole
+// line where it names none), its code linked to the code's documentation.
+// Its fixes are the quick fixes offered for it, their edits made on the
+// texts the reading saw.
 #pragma once
 
 #include <functional>
@@ -18,10 +24,12 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "lsp/analysis.h"
+#include "lsp/fault_page.h"
 
 namespace vcost::lsp {
 
@@ -38,7 +46,9 @@ class LanguageServer {
   // `send` writes one outgoing message body (framing is the caller's).
   using Send = std::function<void(std::string_view body)>;
 
-  LanguageServer(Analyse analyse, Send send);
+  // `code_link` gives the link of a finding's code; without one, or where
+  // it gives none, a diagnostic has its code alone.
+  LanguageServer(Analyse analyse, Send send, CodeLink code_link = {});
 
   // Handles one incoming message body: a request (answered through `send`
   // before this returns), a notification or a response. Never throws for
@@ -75,11 +85,19 @@ class LanguageServer {
     std::set<std::string> targets;  // URIs it published faults to
   };
 
+  // A finding as published: its diagnostic, and the code actions of its
+  // fixes (without their "diagnostics", which is the diagnostic itself).
+  struct Published {
+    nlohmann::json diagnostic;
+    nlohmann::json actions;
+  };
+
   void dispatch_request(const nlohmann::json& id, const std::string& method, nlohmann::json& params);
   void dispatch_notification(const std::string& method, nlohmann::json& params);
 
   nlohmann::json initialize(const nlohmann::json& params);
   nlohmann::json hover(const nlohmann::json& params);
+  nlohmann::json code_action(const nlohmann::json& params);
   void did_open(nlohmann::json& params);
   void did_change(nlohmann::json& params);
   void did_close(const nlohmann::json& params);
@@ -91,7 +109,7 @@ class LanguageServer {
   void mark_pending(const Document& changed);
   void mark_all_control_documents_pending();
   void analyse(Document& doc);
-  void publish(Document& doc, std::map<std::string, nlohmann::json> by_target);
+  void publish(Document& doc, std::map<std::string, std::vector<Published>> by_target);
   void publish_target(const std::string& target);
 
   void respond(const nlohmann::json& id, nlohmann::json result);
@@ -101,6 +119,7 @@ class LanguageServer {
 
   Analyse analyse_;
   Send send_;
+  CodeLink code_link_;
   LspSettings settings_;
   bool initialized_ = false;
   bool shutdown_ = false;
@@ -110,9 +129,9 @@ class LanguageServer {
   OpenTexts open_texts_;                                         // file documents' texts by path key
   std::unordered_map<std::string, std::string> uri_by_key_;      // file documents' URIs by path key
   std::set<std::string> pending_;                                // URIs of documents to read again
-  // The diagnostics published on a URI, by the URI of the control file whose
+  // The findings published on a URI, by the URI of the control file whose
   // reading gave them: a file named by two control files shows the faults of both.
-  std::unordered_map<std::string, std::map<std::string, nlohmann::json>> diagnostics_;
+  std::unordered_map<std::string, std::map<std::string, std::vector<Published>>> diagnostics_;
 };
 
 // Serves one editor over `in` and `out` until `exit` or the end of the
@@ -120,7 +139,8 @@ class LanguageServer {
 // input and output, put them in binary mode first
 // (platform::set_binary_standard_streams) and unsynchronise them from C
 // stdio, so that waiting input is seen and bursts of changes are coalesced.
-int run_language_server(std::istream& in, std::ostream& out, Analyse analyse);
+// `code_link` as for LanguageServer.
+int run_language_server(std::istream& in, std::ostream& out, Analyse analyse, CodeLink code_link = {});
 
 // Settings from initializationOptions or workspace/didChangeConfiguration's
 // settings: the object under "vcost_mx", or the object itself when it holds

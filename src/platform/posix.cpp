@@ -5,9 +5,11 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <string>
 
 #include "platform/arguments.h"
 #include "platform/process.h"
+#include "platform/program_path.h"
 #include "platform/standard_output.h"
 
 namespace vcost::platform {
@@ -16,6 +18,15 @@ std::vector<std::string> program_arguments(int argc, const char* const* argv) {
   std::vector<std::string> out;
   for (int i = 0; i < argc; ++i) out.emplace_back(argv[i] != nullptr ? argv[i] : "");
   return out;
+}
+
+std::string program_path() {
+  // Linux names the executable under /proc; a system without it tells nothing.
+  std::string path(4096, '\0');
+  const ssize_t n = ::readlink("/proc/self/exe", path.data(), path.size());
+  if (n <= 0 || static_cast<std::size_t>(n) >= path.size()) return {};
+  path.resize(static_cast<std::size_t>(n));
+  return path;
 }
 
 void write_standard_output(std::string_view text) {

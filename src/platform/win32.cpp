@@ -9,6 +9,7 @@
 
 #include "platform/arguments.h"
 #include "platform/process.h"
+#include "platform/program_path.h"
 #include "platform/standard_output.h"
 
 namespace vcost::platform {
@@ -67,6 +68,21 @@ std::vector<std::string> program_arguments(int argc, const char* const* argv) {
   }
   for (int i = 0; i < argc; ++i) out.emplace_back(argv[i] != nullptr ? argv[i] : "");
   return out;
+}
+
+std::string program_path() {
+  // The buffer grows until the whole path fits (paths may exceed MAX_PATH).
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (n == 0) return {};
+    if (n < path.size()) {
+      path.resize(n);
+      return win32::narrow(path);
+    }
+    if (path.size() >= 32768) return {};
+    path.resize(path.size() * 2);
+  }
 }
 
 void write_standard_output(std::string_view text) {

@@ -101,5 +101,39 @@ TEST(DocumentAnalysis, FaultsOfANamedFileStandInThatFileFromItsOpenText) {
   }
 }
 
+TEST(DocumentAnalysis, FindingsKeepTheirCodesColumnsAndFixesAndWarningsAreLookedFor) {
+  // NPARGP one too small: the third group's parameters fail, and the count is warned of.
+  const Analysed a = analyse(replaced(example("estimation.vrn"), "\n14 24 3 0 2\n", "\n14 24 2 0 2\n"), {}, {});
+  ASSERT_EQ(a.result.faults.size(), 3u);
+  EXPECT_EQ(a.result.faults[0].code, "PD06");
+  EXPECT_EQ(a.result.faults[0].columns, (Columns{43, 45}));
+  EXPECT_TRUE(a.result.faults[0].fixes.empty());
+  ASSERT_EQ(a.result.warnings.size(), 1u);
+  const DocumentFault& w = a.result.warnings[0];
+  EXPECT_EQ(w.message, "NPARGP is 2 on line 4; the parameter groups section holds 3 lines.");
+  EXPECT_EQ(w.code, "WC01");
+  EXPECT_EQ(w.line, 4);
+  EXPECT_EQ(w.path, "");
+  EXPECT_EQ(w.columns, (Columns{7, 7}));
+  ASSERT_EQ(w.fixes.size(), 1u);
+  EXPECT_EQ(w.fixes[0].title, "Set NPARGP to 3");
+  EXPECT_TRUE(w.fixes[0].preferred);
+  ASSERT_EQ(w.fixes[0].edits.size(), 1u);
+  const DocumentEdit& edit = w.fixes[0].edits[0];
+  EXPECT_EQ(edit.path, "") << "an edit of the control file names none, as its finding";
+  EXPECT_EQ(edit.line, 4);
+  EXPECT_EQ(edit.first_column, 7);
+  EXPECT_EQ(edit.last_column, 7);
+  EXPECT_EQ(edit.text, "3");
+
+  // A fault of a named file keeps its columns in that file's line.
+  const std::string obs = replaced(example("external_obs.csv"), "h4  45.599  2.0  heads  0.5", "h4  45.599  2.0  heds  0.5");
+  const Analysed b = analyse(example("external.vrn"), {{"external_obs.csv", obs}}, {});
+  ASSERT_EQ(b.result.faults.size(), 1u);
+  EXPECT_EQ(b.result.faults[0].code, "FR13");
+  EXPECT_EQ(b.result.faults[0].columns, (Columns{18, 21}));
+  EXPECT_EQ(path_key(b.result.faults[0].path), path_key(b.folder + "external_obs.csv"));
+}
+
 }  // namespace
 }  // namespace vcost::lsp

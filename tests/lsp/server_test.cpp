@@ -3,13 +3,20 @@
 // reading of the control file (fake_analysis.h).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "lsp/document_analysis.h"
 #include "lsp/fake_analysis.h"
 #include "lsp/framing.h"
 #include "lsp/server.h"
@@ -36,16 +43,16 @@ json diagnostic(json r, const std::string& message) {
 // An editor talking to one server, keeping what the server sent.
 class Editor {
  public:
-  Editor()
+  explicit Editor(Analyse analyse = testing::fake_analysis, CodeLink code_link = {})
       : server_(
-            [this](const DocumentInput& in) {
+            [this, analyse = std::move(analyse)](const DocumentInput& in) {
               readings.push_back(std::string(in.text));
               settings.push_back(in.settings);
               open_paths.clear();
               for (const auto& [key, text] : *in.open_texts) open_paths.push_back(key);
-              return testing::fake_analysis(in);
+              return analyse(in);
             },
-            [this](std::string_view body) { sent.push_back(json::parse(body)); }) {}
+            [this](std::string_view body) { sent.push_back(json::parse(body)); }, std::move(code_link)) {}
 
   json request(const std::string& method, json params) {
     const int id = ++last_id_;
@@ -83,6 +90,12 @@ class Editor {
   void change(const std::string& uri, const std::string& text) {
     notify("textDocument/didChange", {{"textDocument", {{"uri", uri}, {"version", ++version_}}},
                                       {"contentChanges", json::array({{{"text", text}}})}});
+  }
+
+  // The code actions offered at `at` of `uri`; `context` as the editor sends it.
+  json code_actions(const std::string& uri, const json& at, json context = {{"diagnostics", json::array()}}) {
+    return request("textDocument/codeAction",
+                   {{"textDocument", {{"uri", uri}}}, {"range", at}, {"context", std::move(context)}})["result"];
   }
 
   json hover(const std::string& uri, int line) {
@@ -128,7 +141,7 @@ TEST(LanguageServer, InitializeAnswersTheCapabilities) {
   const json r = e.request("initialize", {{"capabilities", json::object()}});
   EXPECT_EQ(r["result"]["capabilities"],
             json::parse(R"({"textDocumentSync":{"openClose":true,"change":1,"save":{"includeText":false}},
-                            "hoverProvider":true})"));
+                            "hoverProvider":true,"codeActionProvider":{"codeActionKinds":["quickfix"]}})"));
   EXPECT_EQ(r["result"]["serverInfo"]["name"], "vcost_mx");
 }
 
@@ -404,6 +417,224 @@ TEST(LanguageServer, LifecycleBeforeInitializeAndAfterShutdown) {
   EXPECT_FALSE(e.server().exit_requested());
   e.notify("exit", nullptr);
   EXPECT_TRUE(e.server().exit_requested());
+}
+
+// A reading that gives what a test hands it.
+Analyse reading(DocumentAnalysis analysis) {
+  return [analysis = std::move(analysis)](const DocumentInput&) { return analysis; };
+}
+
+CodeLink page_link() {
+  return [](std::string_view code) { return code == "FR01" ? std::string() : "file:///docs/faults.md#" + std::string(code); };
+}
+
+TEST(LanguageServer, FindingsAreDiagnosticsWithTheirRangesCodesAndSeverities) {
+  DocumentAnalysis a;
+  // h, e-acute (two bytes, one unit), an emoji (four bytes, two units), a blank: "hkk" begins at unit 5.
+  a.faults.push_back({"Unknown group.", 3, "", "PD06", Columns{5, 7}, {}});
+  a.faults.push_back({"Too few entries.", 2, "", "FR06", std::nullopt, {}});
+  a.faults.push_back({"Cannot open.", std::nullopt, "", "FR01", std::nullopt, {}});
+  a.faults.push_back({"Bad row.", 2, "obs.csv", "OB07", Columns{3, 4}, {}});
+  a.warnings.push_back({"NPARGP is 4.", 2, "", "WC01", Columns{7, 7}, {}});
+  Editor e(reading(a), page_link());
+  e.initialize();
+  e.open(kCase, "vcf\n14 24 4 0 2\nh\xc3\xa9\xf0\x9f\x98\x80 hkk\n");
+  e.settle();
+  const auto d = [](json r, int severity, const char* code, const char* message) {
+    json j = {{"range", std::move(r)}, {"severity", severity}, {"source", "vcost_mx"}, {"message", message}, {"code", code}};
+    if (std::string_view(code) != "FR01") j["codeDescription"] = {{"href", std::string("file:///docs/faults.md#") + code}};
+    return j;
+  };
+  EXPECT_EQ(e.diagnostics(kCase),
+            json::array({d(range(2, 5, 2, 8), 1, "PD06", "Unknown group."),
+                         d(range(1, 0, 1, 11), 1, "FR06", "Too few entries."),
+                         d(range(0, 0, 0, 3), 1, "FR01", "Cannot open."),
+                         d(range(1, 6, 1, 7), 2, "WC01", "NPARGP is 4.")}))
+      << "faults are errors, warnings warnings; a code the page lacks has no link; no line: the first";
+  // A file that is not open: a column counts one unit, until its text is known.
+  EXPECT_EQ(e.diagnostics(kObs), json::array({d(range(1, 2, 1, 4), 1, "OB07", "Bad row.")}));
+  e.open(kObs, "h\n\xf0\x9f\x98\x80\xc3\xa9xx\n");
+  e.settle();
+  EXPECT_EQ(e.diagnostics(kObs), json::array({d(range(1, 3, 1, 5), 1, "OB07", "Bad row.")}));
+
+  // Without a link for codes: the code alone.
+  a.warnings.clear();
+  Editor plain(reading(a));
+  plain.initialize();
+  plain.open(kCase, "vcf\n");
+  plain.settle();
+  EXPECT_EQ(plain.diagnostics(kCase)[0]["code"], "PD06");
+  EXPECT_FALSE(plain.diagnostics(kCase)[0].contains("codeDescription"));
+}
+
+TEST(LanguageServer, QuickFixesForTheDiagnosticsAtARange) {
+  DocumentAnalysis a;
+  a.warnings.push_back(
+      {"NPARGP is 4.", 2, "", "WC01", Columns{7, 7}, {{"Set NPARGP to 3", true, {{"", 2, 7, 7, "3"}}}}});
+  a.faults.push_back({"Bad group.", 2, "obs.csv", "OB03", Columns{3, 5},
+                      {{"Change \"hed\" to \"head\"", false, {{"obs.csv", 2, 3, 5, "head"}}},
+                       {"Add NOBSGP", false, {{"", 1, 4, 3, "x "}, {"obs.csv", 1, 2, 1, "y"}}}}});
+  a.faults.push_back({"No fix.", 3, "", "PD06", Columns{1, 2}, {}});
+  Editor e(reading(a));
+  e.initialize();
+  e.open(kCase, "vcf\n14 24 4 0 2\nab\n");
+  const json at_count = range(1, 7, 1, 7);  // the cursor just after the count
+  // Asked before the input was idle: the latest text is read first.
+  const json actions = e.code_actions(kCase, at_count);
+  const json warning = e.diagnostics(kCase)[1];
+  ASSERT_EQ(warning["code"], "WC01");
+  const json set_count = {{"title", "Set NPARGP to 3"},
+                          {"kind", "quickfix"},
+                          {"isPreferred", true},
+                          {"diagnostics", json::array({warning})},
+                          {"edit", {{"changes", {{kCase, json::array({{{"range", range(1, 6, 1, 7)}, {"newText", "3"}}})}}}}}};
+  EXPECT_EQ(actions, json::array({set_count}));
+
+  const struct {
+    const char* what;
+    json at;
+    json context;
+    std::size_t offered;
+  } cases[] = {
+      {"another line, nothing listed", range(2, 0, 2, 1), {{"diagnostics", json::array()}}, 0},
+      {"another line, the diagnostic listed", range(0, 0, 0, 0), {{"diagnostics", json::array({warning})}}, 1},
+      {"quick fixes asked for", at_count, {{"diagnostics", json::array()}, {"only", {"quickfix"}}}, 1},
+      {"only other kinds asked for", at_count, {{"diagnostics", json::array({warning})}, {"only", {"refactor", "source"}}}, 0},
+      {"no context", at_count, nullptr, 1},
+  };
+  for (const auto& c : cases) {
+    json params = {{"textDocument", {{"uri", kCase}}}, {"range", c.at}};
+    if (!c.context.is_null()) params["context"] = c.context;
+    const json r = e.request("textDocument/codeAction", params);
+    ASSERT_TRUE(r.contains("result")) << c.what;
+    EXPECT_EQ(r["result"].size(), c.offered) << c.what;
+  }
+
+  // The fault of obs.csv, which is not open: its fixes, each edit on the URI
+  // of the file it changes, an insertion an empty range.
+  const json fixes = e.code_actions(kObs, range(1, 0, 1, 9));
+  ASSERT_EQ(fixes.size(), 2U);
+  EXPECT_EQ(fixes[0]["title"], "Change \"hed\" to \"head\"");
+  EXPECT_EQ(fixes[0]["isPreferred"], false);
+  EXPECT_EQ(fixes[0]["edit"]["changes"],
+            json({{kObs, json::array({{{"range", range(1, 2, 1, 5)}, {"newText", "head"}}})}}));
+  EXPECT_EQ(fixes[1]["edit"]["changes"],
+            json({{kCase, json::array({{{"range", range(0, 3, 0, 3)}, {"newText", "x "}}})},
+                  {kObs, json::array({{{"range", range(0, 1, 0, 1)}, {"newText", "y"}}})}}));
+  // Opened, its edits are made on its text.
+  e.open(kObs, "h\n\xf0\x9f\x98\x80,hed\n");
+  const json opened = e.code_actions(kObs, range(1, 0, 1, 9));
+  ASSERT_EQ(opened.size(), 2U);
+  EXPECT_EQ(opened[0]["edit"]["changes"][kObs][0]["range"], range(1, 3, 1, 6)) << "after a pair of units";
+
+  EXPECT_EQ(e.code_actions(kCase, range(2, 0, 2, 2)), json::array()) << "a finding without fixes";
+  EXPECT_EQ(e.code_actions(kOther, range(0, 0, 0, 0)), json::array()) << "a document with no findings";
+  EXPECT_EQ(e.request("textDocument/codeAction", {{"textDocument", {{"uri", kCase}}}})["error"]["code"], kInvalidParams);
+  EXPECT_EQ(e.request("textDocument/codeAction",
+                      {{"textDocument", {{"uri", kCase}}}, {"range", {{"start", 1}, {"end", 2}}}})["error"]["code"],
+            kInvalidParams);
+}
+
+std::string example(const std::string& name) {
+  std::ifstream in(std::string(VCOST_TEST_DATA_DIR) + "/../examples/" + name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// `text` with the edits of one file made: each on one line, its range in
+// UTF-16 units, as an editor makes them (the last first).
+std::string edited(std::string text, const json& edits) {
+  std::vector<json> sorted(edits.begin(), edits.end());
+  std::sort(sorted.begin(), sorted.end(), [](const json& x, const json& y) {
+    return std::pair(x["range"]["start"]["line"], x["range"]["start"]["character"]) >
+           std::pair(y["range"]["start"]["line"], y["range"]["start"]["character"]);
+  });
+  for (const json& e : sorted) {
+    const json& start = e["range"]["start"];
+    const json& end = e["range"]["end"];
+    EXPECT_EQ(start["line"], end["line"]);
+    std::size_t at = 0;
+    for (long long n = start["line"].get<long long>(); n > 0; --n) at = text.find('\n', at) + 1;
+    // The byte at which the line's UTF-16 unit `units` begins.
+    const auto byte_of = [&](long long units) {
+      std::size_t i = at;
+      while (units > 0 && i < text.size() && text[i] != '\n') {
+        const auto c = static_cast<unsigned char>(text[i]);
+        units -= c >= 0xF0 ? 2 : 1;
+        i += c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+      }
+      return i;
+    };
+    const std::size_t first = byte_of(start["character"]);
+    const std::size_t last = byte_of(end["character"]);
+    text.replace(first, last - first, e["newText"].get<std::string>());
+  }
+  return text;
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+  const std::size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+// The reading of the tool itself, as `vcost_mx --lsp` serves it: the
+// diagnostic that a change to a clean file brings, and its quick fix, which
+// makes the file read clean again.
+TEST(LanguageServer, FindingsOfTheToolsReading) {
+  const std::string clean = example("estimation.vrn");
+  const std::string hk2 = "hk2   log    factor 8.0     0.01  1000.0  hk    1.0 0.0";
+  const struct {
+    const char* what;
+    std::string text;
+    json range;
+    int severity;
+    const char* code;
+    const char* fix;  // its preferred or only quick fix; nullptr: none
+    bool preferred;
+  } cases[] = {
+      {"a count its section does not bear out: a warning on the count",
+       replaced(clean, "\n14 24 3 0 2\n", "\n14 24 2 0 2\n"), range(3, 6, 3, 7), 2, "WC01", "Set NPARGP to 3", true},
+      {"a fault on its entry",
+       replaced(clean, hk2, "hk2   log    factor 8.0     0.01  1000.0  hkk   1.0 0.0"), range(16, 42, 16, 45), 1, "PD06",
+       "Change \"hkk\" to \"hk\"", false},
+      {"the entry after characters of two bytes and of two UTF-16 units",
+       replaced(clean, hk2, "\xc3\xa9\xf0\x9f\x98\x80" "2   log    factor 8.0     0.01  1000.0  hkk   1.0 0.0"),
+       range(16, 43, 16, 46), 1, "PD06", "Change \"hkk\" to \"hk\"", false},
+      {"a fault of the whole line",
+       replaced(clean, "hk3   log    factor 3.2     0.01  1000.0  hk    1.0 0.0", "hk3   log    factor 3.2"),
+       range(17, 0, 17, 23), 1, "FR06", nullptr, false},
+  };
+  for (const auto& c : cases) {
+    Editor e(analyse_control_file, page_link());
+    e.initialize();
+    e.open(kCase, c.text);
+    e.settle();
+    const json diagnostics = e.diagnostics(kCase);
+    json found;
+    for (const json& d : diagnostics) {
+      if (d["code"] == c.code) found = d;
+    }
+    ASSERT_FALSE(found.is_null()) << c.what << ": " << diagnostics;
+    EXPECT_EQ(found["range"], c.range) << c.what;
+    EXPECT_EQ(found["severity"], c.severity) << c.what;
+    EXPECT_EQ(found["codeDescription"]["href"], std::string("file:///docs/faults.md#") + c.code) << c.what;
+    const json actions = e.code_actions(kCase, c.range);
+    if (c.fix == nullptr) {
+      EXPECT_EQ(actions, json::array()) << c.what;
+      continue;
+    }
+    ASSERT_EQ(actions.size(), 1U) << c.what << ": " << actions;
+    EXPECT_EQ(actions[0]["title"], c.fix) << c.what;
+    EXPECT_EQ(actions[0]["isPreferred"], c.preferred) << c.what;
+    EXPECT_EQ(actions[0]["diagnostics"], json::array({found})) << c.what;
+    const json& edits = actions[0]["edit"]["changes"][kCase];
+    ASSERT_EQ(edits.size(), 1U) << c.what;
+    EXPECT_EQ(edits[0]["range"], c.range) << c.what << ": the edit replaces the entry, no more";
+    e.change(kCase, edited(c.text, edits));
+    e.settle();
+    EXPECT_EQ(e.diagnostics(kCase), json::array()) << c.what << ": the fix mends the file";
+  }
 }
 
 }  // namespace

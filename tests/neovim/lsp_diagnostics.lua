@@ -1,11 +1,22 @@
 -- Neovim's built-in LSP client against a language server for a control
--- file: the diagnostics it holds are the expected faults at their lines, and
--- they clear once the buffer is edited to a valid text, without saving.
+-- file: the diagnostics it holds are the expected findings at their lines
+-- (and entries, with their codes and severities), a quick fix chosen through
+-- the client's code action mends the buffer, and they clear once the buffer
+-- is edited to a valid text, without saving.
 -- Run by tests/neovim/run.sh, which sets:
 --   VCOST_NVIM_SERVER  the server's command line, a JSON list
 --   VCOST_NVIM_CASE    a folder holding case.vrn, mended.vrn and expected.json:
---                      {"diagnostics": [{"line": 3, "message": "...", "file": "obs.csv"}, ...],
---                       "hover": "text the hover on line 1 holds"}  ("file" and "hover" optional)
+--                      {"diagnostics": [{"line": 3, "message": "...", "file": "obs.csv",
+--                                        "severity": "warning", "code": "WC01", "columns": [7, 7]}, ...],
+--                       "hover": "text the hover on line 1 holds",
+--                       "fix": {"line": 4, "title": "Set NPARGP to 3", "preferred": true,
+--                               "text": "the line once the fix is applied"}}
+--                      Optional: "file", "severity" (else "error"), "code", "columns" (the
+--                      first and last character of the entry, from 1; else the range is not
+--                      looked at), "hover", "fix" (a quick fix offered on that line of the
+--                      control file; applied, the file must read clean).
+--   A diagnostic with a code links to the code's entry in the page of faults
+--   when the page is installed beside the server (../docs/faults.md).
 -- Ends Neovim with status 0 when every check holds, 1 otherwise.
 -- Written for Neovim 0.7 (vim.lsp.start_client, vim.diagnostic).
 
@@ -47,7 +58,11 @@ local ok, err = pcall(function()
   local control = dir .. "/case.vrn"
   local expected = vim.fn.json_decode(read_file(dir .. "/expected.json"))
   local mended = vim.fn.readfile(dir .. "/mended.vrn")
+  local original = vim.fn.readfile(control)
   local on_disk = read_file(control)
+  -- The page of faults beside the server, whose entries its links name.
+  local page = vim.fn.fnamemodify(cmd[1], ":p:h:h") .. "/docs/faults.md"
+  local page_lines = vim.fn.filereadable(page) == 1 and vim.fn.readfile(page) or nil
 
   vim.cmd("edit " .. vim.fn.fnameescape(control))
   local bufnr = vim.api.nvim_get_current_buf()
@@ -84,6 +99,7 @@ local ok, err = pcall(function()
   end
   wait_for("the diagnostics of " .. #expected.diagnostics .. " faults", all_counts_match)
 
+  local severities = { error = vim.diagnostic.severity.ERROR, warning = vim.diagnostic.severity.WARN }
   for b, list in pairs(expected_by_buffer) do
     local got = vim.diagnostic.get(b)
     table.sort(got, function(x, y) return x.lnum < y.lnum or (x.lnum == y.lnum and x.message < y.message) end)
@@ -93,8 +109,28 @@ local ok, err = pcall(function()
       local where = (e.file or "case.vrn") .. " line " .. e.line
       check(d.lnum == e.line - 1, where .. ": diagnostic on line " .. (d.lnum + 1))
       check(d.message == e.message, where .. ": message " .. vim.inspect(d.message) .. ", expected " .. vim.inspect(e.message))
-      check(d.severity == vim.diagnostic.severity.ERROR, where .. ": severity " .. tostring(d.severity))
+      check(d.severity == severities[e.severity or "error"], where .. ": severity " .. tostring(d.severity))
       check(d.source == "vcost_mx", where .. ": source " .. tostring(d.source))
+      if e.columns then
+        -- The client turned the server's UTF-16 range into bytes of the
+        -- line; the entry's characters give the bytes it must have found.
+        local text = (b == bufnr) and vim.api.nvim_buf_get_lines(b, e.line - 1, e.line, false)[1]
+                     or vim.fn.readfile(dir .. "/" .. e.file)[e.line]
+        local first = vim.str_byteindex(text, e.columns[1] - 1)
+        local last = vim.str_byteindex(text, e.columns[2])
+        check(d.col == first and d.end_col == last and d.end_lnum == d.lnum,
+              where .. ": bytes " .. d.col .. "-" .. d.end_col .. ", expected " .. first .. "-" .. last)
+      end
+      if e.code then
+        check(d.code == e.code, where .. ": code " .. tostring(d.code) .. ", expected " .. e.code)
+        if page_lines then
+          local lsp = d.user_data and d.user_data.lsp or {}
+          local href = lsp.codeDescription and lsp.codeDescription.href or ""
+          local n = tonumber(href:match("faults%.md#L(%d+)$") or "")
+          check(n ~= nil and page_lines[n] == "### " .. e.code,
+                where .. ": the code's link " .. vim.inspect(href) .. " is not its entry in " .. page)
+        end
+      end
     end
   end
 
@@ -108,14 +144,54 @@ local ok, err = pcall(function()
     check(value:find(expected.hover, 1, true) ~= nil, "hover " .. vim.inspect(value) .. " lacks " .. vim.inspect(expected.hover))
   end
 
-  -- Mend the text in the buffer only: the server reads the editor's text.
-  vim.api.nvim_buf_set_lines(bufnr, 0, -1, false, mended)
   local function all_clear()
     for b, _ in pairs(expected_by_buffer) do
       if #vim.diagnostic.get(b) ~= 0 then return false end
     end
     return #vim.diagnostic.get(bufnr) == 0
   end
+
+  if expected.fix then
+    -- The quick fix as a user takes it: the cursor on the entry, the code
+    -- actions of the client, the one of that title chosen.
+    local fix = expected.fix
+    local on_line = vim.diagnostic.get(bufnr, { lnum = fix.line - 1 })
+    check(#on_line > 0, "no diagnostic on line " .. fix.line .. " to fix")
+    vim.api.nvim_win_set_cursor(0, { fix.line, on_line[1] and on_line[1].col or 0 })
+    local offered
+    local chosen = false
+    vim.ui.select = function(items, _, on_choice)
+      offered = {}
+      for _, item in ipairs(items) do
+        local action = item.action or item[2]  -- {client_id, action} before Neovim 0.10
+        table.insert(offered, action.title)
+        if action.title == fix.title and not chosen then
+          chosen = true
+          check(action.kind == "quickfix", fix.title .. ": kind " .. tostring(action.kind))
+          check(action.isPreferred == fix.preferred, fix.title .. ": isPreferred " .. tostring(action.isPreferred))
+          on_choice(item)
+          return
+        end
+      end
+      on_choice(nil)
+    end
+    vim.lsp.buf.code_action()
+    wait_for("the code actions on line " .. fix.line, function() return offered ~= nil end)
+    check(chosen, "no quick fix " .. vim.inspect(fix.title) .. " among " .. vim.inspect(offered))
+    wait_for("the diagnostics to clear after the quick fix", all_clear)
+    if fix.text then
+      local line = vim.api.nvim_buf_get_lines(bufnr, fix.line - 1, fix.line, false)[1]
+      check(line == fix.text, "line " .. fix.line .. " after the fix: " .. vim.inspect(line))
+    end
+    check(vim.bo[bufnr].modified, "the fix saved the buffer")
+    check(read_file(control) == on_disk, "the fix changed the file on disk")
+    -- Back to the faulty text, for the edit below.
+    vim.api.nvim_buf_set_lines(bufnr, 0, -1, false, original)
+    wait_for("the diagnostics to come back", all_counts_match)
+  end
+
+  -- Mend the text in the buffer only: the server reads the editor's text.
+  vim.api.nvim_buf_set_lines(bufnr, 0, -1, false, mended)
   wait_for("the diagnostics to clear after the edit", all_clear)
   check(vim.bo[bufnr].modified, "the buffer was saved")
   check(read_file(control) == on_disk, "the file on disk changed")
