@@ -9,8 +9,9 @@ namespace vcost {
 
 // The first and last column (1-based characters, inclusive) of an entry in a
 // line as it stands in its file: before left-justification or lower-casing,
-// a tab counting one character, a character being one UTF-8 sequence (a byte
-// that begins none counts one).
+// a tab counting one character. A column starts at every byte that does not
+// continue a UTF-8 sequence (10xxxxxx), so a character is one sequence, and a
+// stray continuing byte belongs to the column before it.
 struct Columns {
   int first = 0;
   int last = 0;

@@ -25,8 +25,8 @@ constexpr std::size_t trimmed_length(std::string_view s) {
 constexpr std::string_view trim_right(std::string_view s) { return s.substr(0, trimmed_length(s)); }
 
 // The text without leading blanks (left-justified).
-// The characters of `s`: its UTF-8 sequences, a byte that begins none
-// counting one (a column of a line is a character of it).
+// The characters of `s`: the bytes that do not continue a UTF-8 sequence
+// (10xxxxxx), each starting one (a column of a line is a character of it).
 constexpr int character_count(std::string_view s) {
   int n = 0;
   for (const char c : s) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;

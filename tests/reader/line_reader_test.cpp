@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -177,6 +178,41 @@ TEST(FindHeader, LooksAtTheLineThatSkiplineLeaves) {
       EXPECT_EQ(current_line, c.current_line) << c.text;
     }
   }
+}
+
+}  // namespace
+}  // namespace vcost
+
+namespace vcost {
+namespace {
+
+// Columns count characters of the line as written: the blanks cut from its
+// front, then one column for each byte that does not continue a UTF-8
+// sequence; an entry with no such byte has no columns of its own.
+TEST(ColumnsInLine, CountCharactersAfterTheLead) {
+  struct Case {
+    const char* name;
+    std::string line;  // as left-justified
+    std::size_t lead;
+    std::size_t at, size;  // the entry, in bytes of `line`
+    std::optional<Columns> columns;
+  };
+  const Case cases[] = {
+      {"ascii", "p1 log factor", 0, 3, 3, Columns{4, 6}},
+      {"after the lead", "p1 log factor", 4, 3, 3, Columns{8, 10}},
+      {"after a two-byte character", "\xC3\xA9 log", 0, 3, 3, Columns{3, 5}},
+      {"a four-byte character in the entry", "p \xF0\x9F\x98\x80x", 0, 2, 5, Columns{3, 4}},
+      {"a stray continuing byte alone", "log \xB0 factor", 0, 4, 1, std::nullopt},
+      {"a stray continuing byte before the entry", "log\xB0 factor", 0, 5, 6, Columns{5, 10}},
+      {"empty", "log", 0, 1, 0, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const std::string_view line(c.line);
+    EXPECT_EQ(columns_in_line(line, c.lead, line.substr(c.at, c.size)), c.columns) << c.name;
+  }
+  const std::string line = "abc";
+  const std::string other = "abc";
+  EXPECT_EQ(columns_in_line(line, 0, std::string_view(other).substr(0, 1)), std::nullopt) << "a view of another text";
 }
 
 }  // namespace

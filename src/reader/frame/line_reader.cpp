@@ -283,9 +283,12 @@ std::optional<Columns> columns_in_line(std::string_view line, std::size_t lead, 
   const char* const begin = line.data();
   const char* const end = begin + line.size();
   if (entry.empty() || entry.data() < begin || entry.data() + entry.size() > end) return std::nullopt;
+  // An entry of bytes that only continue a sequence starts no column of its own.
+  const int characters = character_count(entry);
+  if (characters == 0) return std::nullopt;
   const std::string_view before(begin, static_cast<std::size_t>(entry.data() - begin));
   const int first = static_cast<int>(lead) + character_count(before) + 1;
-  return Columns{first, first + character_count(entry) - 1};
+  return Columns{first, first + characters - 1};
 }
 
 std::optional<Columns> LineReader::columns_of(std::string_view entry) const {
