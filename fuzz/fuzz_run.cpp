@@ -428,10 +428,18 @@ void check_all_faults(const std::vector<std::string>& args, const vcost::Outcome
   // Faults that name a line of the same file stand in increasing order of
   // lines, none twice; a message that names no line (a group's target, say)
   // may stand for several lines alike.
+  // A fault about a named file lies on the line naming it but is found where
+  // its check runs (the blanking file's after the parameter data): only the
+  // faults whose messages quote their lines are held to that order.
+  const auto quotes_line = [](const vcost::FailureMessage& f) {
+    const vcost::finding::FindingTemplate* t = vcost::finding::by_code(f.code);
+    return f.line && (t == nullptr || t->text.find("{line}") != std::string_view::npos);
+  };
   for (std::size_t i = 1; i < all.faults.size(); ++i) {
     const vcost::FailureMessage& a = all.faults[i - 1];
     const vcost::FailureMessage& b = all.faults[i];
-    if (a.line && b.line && a.file == b.file) check(*a.line < *b.line, "--all-faults: faults out of file order");
+    if (quotes_line(a) && quotes_line(b) && a.file == b.file)
+      check(*a.line < *b.line, "--all-faults: faults out of file order");
   }
   check_places(all.faults);
   check_places(all.warnings);
