@@ -460,7 +460,9 @@ async function testNearMiss(page) {
   const mended = readFileSync(file, 'utf8').replace('pé😀 lgo factor', 'pé😀 log factor');
   const mendedDir = mkdtempSync(path.join(os.tmpdir(), 'vcost-web-mended-'));
   writeFileSync(path.join(mendedDir, 'near_miss.vrn'), mended);
-  const expected = native(['--all-faults', ...args], mendedDir);
+  // The report as the run without options prints it: the page lists the
+  // warnings (the names given twice stay) apart from the report.
+  const expected = native(args, mendedDir);
   await afterRun(page, () => page.getByRole('button', { name: fix.title, exact: true }).click());
   checkSame(expected, await reportText(page), `${name}: after the fix the report is the Linux build's for the mended file`);
   check(await page.isHidden('#faults-block'), `${name}: after the fix no fault is listed`);
