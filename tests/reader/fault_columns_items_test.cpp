@@ -153,18 +153,6 @@ std::vector<ReadFailure> faults_of(const std::string& text, const std::string& o
   return read_control_file("case.vrn", options).faults;
 }
 
-// Restores the process-wide setting on every way out.
-class ReadingSetting {
- public:
-  ReadingSetting() : saved_(parallel_reading()) {}
-  ~ReadingSetting() { parallel_reading() = saved_; }
-  ReadingSetting(const ReadingSetting&) = delete;
-  ReadingSetting& operator=(const ReadingSetting&) = delete;
-
- private:
-  ParallelReading saved_;
-};
-
 std::string shown(const std::optional<Columns>& c) {
   return c ? std::to_string(c->first) + ".." + std::to_string(c->last) : "the whole line";
 }

@@ -15,24 +15,13 @@
 #include "cli/run.h"
 #include "reader/frame/line_reader.h"
 #include "generated_control_file.h"
+#include "reader_test_support.h"
 #include "scratch_folder.h"
 
 namespace vcost {
 namespace {
 
 using namespace testing_support;
-
-// Restores the process-wide setting on every way out.
-class ReadingSetting {
- public:
-  ReadingSetting() : saved_(parallel_reading()) {}
-  ~ReadingSetting() { parallel_reading() = saved_; }
-  ReadingSetting(const ReadingSetting&) = delete;
-  ReadingSetting& operator=(const ReadingSetting&) = delete;
-
- private:
-  ParallelReading saved_;
-};
 
 // The output of the run, then that of the run that lists every fault.
 std::string run_case(const testing_support::ScratchFolder& folder) {

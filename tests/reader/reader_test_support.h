@@ -159,4 +159,16 @@ class TempFile {
   std::string path_;
 };
 
+// Restores the process-wide setting of the reading ways on every way out.
+class ReadingSetting {
+ public:
+  ReadingSetting() : saved_(parallel_reading()) {}
+  ~ReadingSetting() { parallel_reading() = saved_; }
+  ReadingSetting(const ReadingSetting&) = delete;
+  ReadingSetting& operator=(const ReadingSetting&) = delete;
+
+ private:
+  ParallelReading saved_;
+};
+
 }  // namespace vcost::testing_support
