@@ -11,4 +11,8 @@ command -v make >/dev/null 2>&1 || need+=(make)
 /usr/bin/python3 -c 'import jsonschema' >/dev/null 2>&1 || need+=(python3 python3-jsonschema)
 # examples/choose_agents.sh reads the JSON output with jq; its test runs it.
 command -v jq >/dev/null 2>&1 || need+=(jq)
+# The packages test asks `file` whether the .tar.gz's program is statically
+# linked, and watches it start its reading thread with strace.
+command -v file >/dev/null 2>&1 || need+=(file)
+command -v strace >/dev/null 2>&1 || need+=(strace)
 "$(dirname "$0")/apt_install.sh" ${need[@]+"${need[@]}"}
