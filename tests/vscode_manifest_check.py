@@ -6,17 +6,21 @@ Usage: vscode_manifest_check.py PACKAGE.vsix TARGET [PACKAGE.vsix TARGET ...]
 
 Each .vsix (a zip) must declare its target platform, the language "vorn" for
 *.vrn in any letter case, its TextMate grammar (present and readable), the
-settings vcost_mx.runtime/agents/rate/path, a main script that is present,
-the language client among its bundled modules, the page of faults at
+settings vcost_mx.runtime/agents/rate/itnOverride/path and no setting whose
+name is not in camelCase, a main script that is present and is one bundle
+(it holds the language protocol's client and loads nothing but Node.js's own
+modules and vscode), no node_modules tree, the page of faults at
 docs/faults.md (which the program's diagnostics link to, beside its bin/),
-and bundle the vcost_mx program of that platform: an x86-64 ELF executable
-for linux-x64, an x86-64 PE executable for win32-x64, and no program of the
-other platform.
+and bundle the vcost_mx program of that platform, stripped of its symbols:
+an x86-64 ELF executable linked statically (no program interpreter, no
+shared library) for linux-x64, an x86-64 PE executable for win32-x64, and no
+program of the other platform.
 """
 import fnmatch
 import json
 import re
 import struct
+import subprocess
 import sys
 import zipfile
 
@@ -27,6 +31,36 @@ def elf_x86_64(data):
     # e_ident: magic, 64-bit class, little endian; e_machine 62 (x86-64).
     return len(data) > 20 and data[:4] == b"\x7fELF" and data[4] == 2 and data[5] == 1 and \
         struct.unpack_from("<H", data, 18)[0] == 62
+
+
+def elf_sections_and_segments(data):
+    """The section names and program header types of a 64-bit ELF file."""
+    phoff, shoff = struct.unpack_from("<QQ", data, 0x20)
+    phentsize, phnum, shentsize, shnum, shstrndx = struct.unpack_from("<HHHHH", data, 0x36)
+    segments = [struct.unpack_from("<I", data, phoff + i * phentsize)[0] for i in range(phnum)]
+    headers = [struct.unpack_from("<IIQQQQ", data, shoff + i * shentsize) for i in range(shnum)]
+    names = []
+    if headers and shstrndx < len(headers):
+        strtab = headers[shstrndx][4]
+        for h in headers:
+            start = strtab + h[0]
+            names.append(data[start:data.index(b"\0", start)].decode("ascii", "replace"))
+    return names, segments
+
+
+PT_DYNAMIC, PT_INTERP = 2, 3
+
+
+def pe_symbols(data):
+    """The COFF symbol table's offset and count (both 0 once stripped)."""
+    pe = struct.unpack_from("<I", data, 0x3C)[0]
+    return struct.unpack_from("<II", data, pe + 12)
+
+
+def node_builtins():
+    out = subprocess.run(["node", "-p", "require('module').builtinModules.join('\\n')"],
+                         check=True, capture_output=True, text=True).stdout
+    return set(out.split())
 
 
 def pe_x86_64(data):
@@ -81,17 +115,33 @@ def check(path, target):
                         problems.append("grammar has no rule %s" % rule)
 
         properties = contributes.get("configuration", {}).get("properties", {})
-        for setting in ("vcost_mx.runtime", "vcost_mx.agents", "vcost_mx.rate", "vcost_mx.path"):
+        for setting in ("vcost_mx.runtime", "vcost_mx.agents", "vcost_mx.rate", "vcost_mx.itnOverride",
+                        "vcost_mx.path"):
             if setting not in properties:
                 problems.append("setting %s missing" % setting)
+        for setting in properties:
+            if not re.fullmatch(r"vcost_mx\.[a-z][A-Za-z0-9]*", setting):
+                problems.append("setting %s is not vcost_mx. and a name in camelCase" % setting)
 
         main = "extension/" + pkg.get("main", "").lstrip("./")
         if not main.endswith(".js"):
             main += ".js"
         if main not in names:
             problems.append("main script %s missing" % main)
-        if "extension/node_modules/vscode-languageclient/package.json" not in names:
-            problems.append("vscode-languageclient not bundled")
+        else:
+            # One bundle: the language client inside, nothing loaded from
+            # node_modules or from other files of the package.
+            script = z.read(main).decode("utf-8")
+            allowed = node_builtins() | {"vscode"}
+            for module in sorted(set(re.findall(r"""\brequire\(\s*["']([^"']+)["']\s*\)""", script))):
+                if module.removeprefix("node:") not in allowed:
+                    problems.append("%s loads %s, which is not in the bundle" % (main, module))
+            for method in ("initialize", "workspace/didChangeConfiguration", "textDocument/didOpen"):
+                if '"%s"' % method not in script:
+                    problems.append("%s holds no language client (no %s)" % (main, method))
+        modules = sorted(n for n in names if n.startswith("extension/node_modules/"))
+        if modules:
+            problems.append("a node_modules tree is packaged (%s, ...)" % modules[0])
         if "extension/docs/faults.md" not in names:
             problems.append("docs/faults.md not bundled")
         elif b"\n### WC01\n" not in z.read("extension/docs/faults.md"):
@@ -113,6 +163,14 @@ def check(path, target):
                 problems.append("%s is not an x86-64 PE executable" % program)
             if target == "linux-x64" and (z.getinfo(program).external_attr >> 16) & 0o111 == 0:
                 problems.append("%s is not marked executable" % program)
+            if target == "linux-x64" and elf_x86_64(data):
+                sections, segments = elf_sections_and_segments(data)
+                if PT_INTERP in segments or PT_DYNAMIC in segments:
+                    problems.append("%s is not linked statically" % program)
+                if ".symtab" in sections or any(n.startswith(".debug_") for n in sections):
+                    problems.append("%s is not stripped" % program)
+            if target == "win32-x64" and pe_x86_64(data) and pe_symbols(data) != (0, 0):
+                problems.append("%s is not stripped" % program)
     return problems
 
 
