@@ -121,7 +121,7 @@ def check(path, target):
                 problems.append("setting %s missing" % setting)
         for setting in properties:
             if not re.fullmatch(r"vcost_mx\.[a-z][A-Za-z0-9]*", setting):
-                problems.append("setting %s is not vcost_mx. and a name in camelCase" % setting)
+                problems.append("setting %s is not named vcost_mx.<name in camelCase>" % setting)
 
         main = "extension/" + pkg.get("main", "").lstrip("./")
         if not main.endswith(".js"):
