@@ -196,17 +196,15 @@ function checkFields(caseName) {
   return null;
 }
 
-// A field that was marked is checked again as it is typed in, and any field
-// when it is left, so that its message goes once it is mended.
+// A field marked at fault is checked again as it is typed in, so that its
+// message goes once it is mended. A field is not judged when it is left: a
+// message appearing then would move the button being pressed.
 for (const [key, { input }] of Object.entries(FORM_FIELDS)) {
-  const recheck = () => {
+  input.addEventListener('input', () => {
+    if (input.getAttribute('aria-invalid') !== 'true') return;
     const r = checkField(FIELD_RULES[key], input.value);
     showFieldError(key, r.ok ? null : r.message);
-  };
-  input.addEventListener('input', () => {
-    if (input.getAttribute('aria-invalid') === 'true') recheck();
   });
-  input.addEventListener('change', recheck);
 }
 
 async function estimate() {
@@ -220,6 +218,8 @@ async function estimate() {
   const args = checkFields(caseName);
   if (!args) return;
   const id = state.startRun();
+  // How many runs the page has asked for, for the tests.
+  window.vcostRunsAsked = (window.vcostRunsAsked ?? 0) + 1;
   const started = performance.now();
   setStatus(worker.isReady ? 'Estimating…' : 'Loading the estimator…');
   ui.estimate.disabled = true;
