@@ -70,8 +70,18 @@ export function renderPlanning(o) {
 
 // The marked rows stay in the table's view however far it is scrolled: a
 // marked row above the view stands under the heading, below it at the
-// bottom, each in the order of the table, none over another.
+// bottom, each in the order of the table, none over another. Their places
+// are measured again when the table's width changes (a row's height may).
+let markedNow = [];
+const resized = new ResizeObserver(() => placeMarkedRows(markedNow));
+resized.observe(ui.planningBody.parentElement);
+
 function keepInView(rows) {
+  markedNow = rows;
+  placeMarkedRows(rows);
+}
+
+function placeMarkedRows(rows) {
   const head = ui.planningBody.parentElement.tHead.getBoundingClientRect().height;
   const heights = rows.map((tr) => tr.getBoundingClientRect().height);
   let above = head;
