@@ -47,11 +47,35 @@ function intersects(a, b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
+// Whether a curve, drawn through `xs` and `ys` (CSS pixels in the plot
+// area, xs rising; a null y breaks it), passes through `rect`.
+function crosses(xs, ys, rect) {
+  let lo = 0;
+  let hi = xs.length;
+  while (lo < hi) {
+    const mid = (lo + hi) >> 1;
+    if (xs[mid] < rect.left) lo = mid + 1;
+    else hi = mid;
+  }
+  for (let i = Math.max(lo - 1, 0); i + 1 < xs.length && xs[i] <= rect.right; ++i) {
+    if (ys[i] === null || ys[i + 1] === null) continue;
+    const [x1, x2, y1, y2] = [xs[i], xs[i + 1], ys[i], ys[i + 1]];
+    const a = Math.max(x1, rect.left);
+    const b = Math.min(x2, rect.right);
+    if (a > b) continue;
+    const at = (x) => (x2 === x1 ? y1 : y1 + ((y2 - y1) * (x - x1)) / (x2 - x1));
+    const [top, bottom] = [Math.min(at(a), at(b)), Math.max(at(a), at(b))];
+    if (top <= rect.bottom && bottom >= rect.top) return true;
+  }
+  return false;
+}
+
 // Where each label goes ({left, top, right, bottom}, CSS pixels in the plot
 // area), given its mark's point and its size: beside its point where there
 // is room, or else a step further up or down, never over another label or
-// another mark's ring, and inside the plot area where it fits.
-function placeLabels(points, sizes, area) {
+// another mark's ring, and inside the plot area where it fits; off the
+// curves where it can be.
+function placeLabels(points, sizes, area, curves) {
   const rings = points.map((p) => ({ left: p.x - RING - GAP, right: p.x + RING + GAP, top: p.y - RING - GAP, bottom: p.y + RING + GAP }));
   const placed = [];
   points.forEach((p, i) => {
@@ -69,7 +93,8 @@ function placeLabels(points, sizes, area) {
     }
     const inside = (r) => r.left >= 0 && r.top >= 0 && r.right <= area.width && r.bottom <= area.height;
     const free = (r) => !placed.some((q) => intersects(r, q)) && !rings.some((q, j) => j !== i && intersects(r, q));
-    const rect = candidates.find((r) => inside(r) && free(r)) ?? candidates.find(free) ?? candidates[0];
+    const clear = (r) => !curves.some((c) => crosses(c.xs, c.ys, r));
+    const rect = candidates.find((r) => inside(r) && free(r) && clear(r)) ?? candidates.find((r) => inside(r) && free(r)) ?? candidates.find(free) ?? candidates[0];
     placed.push(rect);
   });
   return placed;
@@ -106,7 +131,10 @@ function markPlugin(marks) {
             shown.push({ i, mark, x: u.valToPos(mark.row.agents, 'x'), y: u.valToPos(value, SERIES[mark.series].scale) });
           }
           const area = { width: u.bbox.width / ratio, height: u.bbox.height / ratio };
-          const rects = placeLabels(shown, shown.map((s) => ({ width: labels[s.i].offsetWidth, height: labels[s.i].offsetHeight })), area);
+          const xs = u.data[0].map((v) => u.valToPos(v, 'x'));
+          const curves = SERIES.map((c, k) => ({ xs, ys: u.data[k + 1].map((v) => (v === null ? null : u.valToPos(v, c.scale))) }));
+          const sizes = shown.map((s) => ({ width: labels[s.i].offsetWidth, height: labels[s.i].offsetHeight }));
+          const rects = placeLabels(shown, sizes, area, curves);
           const left = u.bbox.left / ratio;
           const top = u.bbox.top / ratio;
           ctx.save();
