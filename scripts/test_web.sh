@@ -8,6 +8,9 @@
 #    Node.js: the text byte for byte as expected, the JSON as the Linux
 #    build prints it; and the module's answer to which names are control
 #    files';
+#  - the page's checks of its fields against the tool in the WebAssembly
+#    module: what the page takes the tool reads as the same number, what the
+#    page refuses the tool refuses or reads otherwise (a decimal comma);
 #  - the page's count of lines and columns and its making of a fix's edits,
 #    in Node.js, against the tool's rule (a column is a UTF-8 sequence);
 #  - the page in headless Chromium (Debian's), driven by Playwright, served
@@ -33,5 +36,6 @@ node --no-experimental-fetch build-web/numbers_test.js --gtest_brief=1
 
 node web/tests/cases.mjs build-web/site tests/cases build-native-web/vcost_mx
 node web/tests/engine.test.mjs build-web/site
+node web/tests/fields.test.mjs build-web/site examples
 node web/tests/columns.test.mjs
 node web/tests/page.test.mjs build-web/site build-native-web/vcost_mx . build-web/screenshots

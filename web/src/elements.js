@@ -41,6 +41,19 @@ export const ui = {
   saveJson: $('#save-json'),
 };
 
+// The form's fields by their keys in FIELD_RULES (fields.js): each input and
+// the element beside it that says what is wrong with it.
+export const FORM_FIELDS = Object.fromEntries(
+  [
+    ['runtime', 'runtime'],
+    ['agents', 'agents'],
+    ['rate', 'rate'],
+    ['itn', 'itn'],
+    ['planFrom', 'plan-from'],
+    ['planTo', 'plan-to'],
+  ].map(([key, id]) => [key, { input: $(`#${id}`), error: $(`#${id}-error`) }]),
+);
+
 // The form's field of each argument a usage outcome may name.
 export const FIELDS = {
   runtime: ui.runtime,

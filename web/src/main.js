@@ -8,7 +8,8 @@
 // may save.
 
 import { applyEdits } from './columns.js';
-import { FIELDS, ui } from './elements.js';
+import { FIELDS, FORM_FIELDS, ui } from './elements.js';
+import { FIELD_RULES, checkField, checkForm } from './fields.js';
 import { filesFromDrop, filesFromInput } from './files.js';
 import { chosenFile, renderFindings } from './render_findings.js';
 import { renderPlanning } from './render_planning.js';
@@ -158,42 +159,67 @@ document.addEventListener('drop', async (event) => {
 
 // ---- running --------------------------------------------------------------
 
-// The form's command line: the planning range when one is given, the case
-// and the figures of the run.
-function commandArgs(caseName) {
-  const args = [];
-  const from = ui.planFrom.value.trim();
-  const to = ui.planTo.value.trim();
-  if (from !== '' || to !== '') args.push('--agents', `${from}:${to}`);
-  args.push(caseName, ui.runtime.value.trim(), ui.agents.value.trim(), ui.rate.value.trim());
-  const itn = ui.itn.value.trim();
-  if (itn !== '') args.push(itn);
-  return args;
+// The text of each field of the form, by its key in FIELD_RULES.
+function fieldValues() {
+  return Object.fromEntries(Object.entries(FORM_FIELDS).map(([key, f]) => [key, f.input.value]));
+}
+
+// Shows `message` beside the field `key`, and marks it; no message clears both.
+function showFieldError(key, message) {
+  const { input, error } = FORM_FIELDS[key];
+  if (message) input.setAttribute('aria-invalid', 'true');
+  else input.removeAttribute('aria-invalid');
+  error.textContent = message ?? '';
+  error.hidden = !message;
 }
 
 function clearInvalid() {
+  for (const key of Object.keys(FORM_FIELDS)) showFieldError(key, null);
   for (const input of Object.values(FIELDS)) input.removeAttribute('aria-invalid');
-  ui.planTo.removeAttribute('aria-invalid');
+}
+
+// Checks the fields as a form does, before any run: shows every field's
+// fault beside it and returns the command line's arguments, or null when
+// some field is at fault.
+function checkFields(caseName) {
+  const { errors, args } = checkForm(fieldValues(), caseName);
+  for (const key of Object.keys(FORM_FIELDS)) showFieldError(key, errors[key] ?? null);
+  const keys = Object.keys(errors);
+  if (keys.length === 0) return args;
+  // What is shown is not for these fields: it goes, and so does a run still
+  // working for fields as they were.
+  state.dropRuns();
+  ui.estimate.disabled = false;
+  ui.results.hidden = true;
+  FORM_FIELDS[keys[0]].input.focus();
+  setStatus(keys.length === 1 ? errors[keys[0]] : `${keys.length} fields to mend: ${keys.map((k) => FIELD_RULES[k].label).join(', ')}.`);
+  return null;
+}
+
+// A field marked at fault is checked again as it is typed in, so that its
+// message goes once it is mended. A field is not judged when it is left: a
+// message appearing then would move the button being pressed.
+for (const [key, { input }] of Object.entries(FORM_FIELDS)) {
+  input.addEventListener('input', () => {
+    if (input.getAttribute('aria-invalid') !== 'true') return;
+    const r = checkField(FIELD_RULES[key], input.value);
+    showFieldError(key, r.ok ? null : r.message);
+  });
 }
 
 async function estimate() {
   clearInvalid();
   if (!ui.control.value) {
-    setStatus('Choose the control file (.vrn) and the files it names first.');
+    const args = checkFields('');
+    if (args) setStatus('Choose the control file (.vrn) and the files it names first.');
     return;
   }
-  // Only presence is checked here: the values are the tool's to judge.
-  for (const input of [ui.runtime, ui.agents, ui.rate]) {
-    if (input.value.trim() === '') {
-      input.setAttribute('aria-invalid', 'true');
-      input.focus();
-      setStatus(`${input.labels[0].textContent} is needed.`);
-      return;
-    }
-  }
   const caseName = state.caseName(ui.control.value);
-  const args = commandArgs(caseName);
+  const args = checkFields(caseName);
+  if (!args) return;
   const id = state.startRun();
+  // How many runs the page has asked for, for the tests.
+  window.vcostRunsAsked = (window.vcostRunsAsked ?? 0) + 1;
   const started = performance.now();
   setStatus(worker.isReady ? 'Estimating…' : 'Loading the estimator…');
   ui.estimate.disabled = true;

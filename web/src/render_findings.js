@@ -162,9 +162,13 @@ async function fileView(files, name, lines) {
   }
   const bytes = new Uint8Array(await files.get(chosen).arrayBuffer());
   const spans = lineSpans(bytes);
+  // The empty text after a file's last line feed is no line of the file to
+  // show (unless a finding names it).
+  const count = spans.length > 1 && spans[spans.length - 1].start === bytes.length ? spans.length - 1 : spans.length;
   const shown = new Set();
   for (const line of lines.keys()) {
-    for (let n = line - CONTEXT_LINES; n <= line + CONTEXT_LINES; ++n) if (n >= 1 && n <= spans.length) shown.add(n);
+    for (let n = line - CONTEXT_LINES; n <= line + CONTEXT_LINES; ++n) if (n >= 1 && n <= count) shown.add(n);
+    if (line >= 1 && line <= spans.length) shown.add(line);
   }
   const pre = document.createElement('pre');
   pre.className = 'lines';
@@ -189,7 +193,7 @@ async function fileView(files, name, lines) {
   for (const line of lines.keys()) {
     if (line > spans.length) {
       const p = document.createElement('p');
-      p.textContent = `Line ${line} is past the end of the file (${spans.length} lines).`;
+      p.textContent = `Line ${line} is past the end of the file (${count} lines).`;
       section.append(p);
     }
   }

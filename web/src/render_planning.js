@@ -1,7 +1,7 @@
 // The planning rows of a report: the curve (chart.js), the marked pools
 // beside it and the table, every figure as the JSON row gives it printed.
 
-import { drawPlanningChart } from './chart.js';
+import { agentsText, drawPlanningChart } from './chart.js';
 import { ui } from './elements.js';
 
 // At most this many rows go into the table; the marked rows always do.
@@ -33,17 +33,21 @@ export function renderPlanning(o) {
     li.dataset.mark = mark.key;
     li.dataset.agents = String(mark.row.agents);
     const row = mark.row;
-    li.textContent = `${mark.label}: ${row.agents_text} agents, cost ${row.cost_without_starter_text} without mx starter, ${row.elapsed_minutes_without_starter_text} minutes`;
+    li.textContent = `${mark.label}: ${agentsText(row.agents, row.agents_text)}, cost ${row.cost_without_starter_text} without mx starter, ${row.elapsed_minutes_without_starter_text} minutes`;
     ui.marks.append(li);
   }
 
   ui.planningBody.textContent = '';
   const fragment = document.createDocumentFragment();
+  const markedRows = [];
   rows.forEach((row, i) => {
     const markedRow = row.cheapest || row.fastest || row.fewest_agents_within_10_percent_of_fastest;
     if (i >= TABLE_ROWS && !markedRow) return;
     const tr = document.createElement('tr');
-    if (markedRow) tr.className = 'marked';
+    if (markedRow) {
+      tr.className = 'marked';
+      markedRows.push(tr);
+    }
     COLUMNS.forEach((key, k) => {
       const cell = document.createElement(k === 0 ? 'th' : 'td');
       if (k === 0) cell.scope = 'row';
@@ -61,4 +65,33 @@ export function renderPlanning(o) {
     tr.append(td);
     ui.planningBody.append(tr);
   }
+  keepInView(markedRows);
+}
+
+// The marked rows stay in the table's view however far it is scrolled: a
+// marked row above the view stands under the heading, below it at the
+// bottom, each in the order of the table, none over another. Their places
+// are measured again when the table's width changes (a row's height may).
+let markedNow = [];
+const resized = new ResizeObserver(() => placeMarkedRows(markedNow));
+resized.observe(ui.planningBody.parentElement);
+
+function keepInView(rows) {
+  markedNow = rows;
+  placeMarkedRows(rows);
+}
+
+function placeMarkedRows(rows) {
+  const head = ui.planningBody.parentElement.tHead.getBoundingClientRect().height;
+  const heights = rows.map((tr) => tr.getBoundingClientRect().height);
+  let above = head;
+  let below = heights.reduce((a, b) => a + b, 0);
+  rows.forEach((tr, k) => {
+    below -= heights[k];
+    for (const cell of tr.children) {
+      cell.style.top = `${above}px`;
+      cell.style.bottom = `${below}px`;
+    }
+    above += heights[k];
+  });
 }

@@ -70,6 +70,11 @@ export class PageState {
     return ++this.#latestRun;
   }
 
+  // No run asked for so far is to be shown (the form was found at fault).
+  dropRuns() {
+    ++this.#latestRun;
+  }
+
   // A run answered, or failed.
   endRun() {
     --this.#runsWaiting;

@@ -14,7 +14,9 @@
 //    again and offers the mended file to save;
 //  - the planning curve draws, with the cheapest, the fastest and the fewest
 //    agents within 10 % of the fastest marked where the rows say;
-//  - a file that cannot be costed shows the message; a bad field is marked;
+//  - a file that cannot be costed shows the message;
+//  - each field is checked before any run: a field at fault is marked, its
+//    message beside it, and nothing runs;
 //  - a second file picked after the first replaces its results;
 //  - the page shows the version the tool prints, and offers each example's
 //    control file alone as one.
@@ -242,6 +244,178 @@ async function testChart(page) {
   }
   const chart = await page.$('#planning-block');
   await chart.screenshot({ path: path.join(shotDir, 'planning-curve.png') });
+}
+
+// The chart over a wide range, where the marks sit close: the labels of
+// the marks never overlap one another nor cover another mark's ring, and
+// stay in the plot; the agents' ticks are whole numbers; the money axis says
+// its unit and starts at 0, and so does the time axis; the legend shows each
+// curve's style, both elapsed-time curves among them; the marked rows of the
+// table are in its view however it is scrolled. A single count puts every
+// mark on one point: "1 agent".
+async function chartState(page) {
+  await page.waitForSelector('#chart .uplot[data-marks]', { timeout: 10000 });
+  return page.evaluate(() => {
+    const box = (e) => {
+      const r = e.getBoundingClientRect();
+      return { left: r.left, right: r.right, top: r.top, bottom: r.bottom };
+    };
+    const root = document.querySelector('#chart .uplot');
+    const canvas = root.querySelector('canvas').getBoundingClientRect();
+    const labels = [...root.querySelectorAll('.chart-mark-label')].filter((l) => !l.hidden).map((l) => ({ key: l.dataset.mark, text: l.textContent, ...box(l) }));
+    const marks = JSON.parse(root.dataset.marks).map((m) => ({ ...m, x: canvas.left + m.x, y: canvas.top + m.y }));
+    const legend = [...document.querySelectorAll('#chart .chart-legend li')].map((li) => ({
+      series: li.dataset.series,
+      text: li.textContent.trim(),
+      dash: li.querySelector('line')?.getAttribute('stroke-dasharray') ?? null,
+      visible: li.getBoundingClientRect().height > 0,
+    }));
+    const listed = [...document.querySelectorAll('#marks li')].map((li) => ({ key: li.dataset.mark, agents: Number(li.dataset.agents), text: li.textContent }));
+    return { labels, marks, plot: box(root.querySelector('.u-over')), axes: JSON.parse(root.dataset.axes), legend, listed };
+  });
+}
+
+function overlaps(a, b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+function checkChart(name, state) {
+  check(state.labels.length === state.marks.length && state.marks.length > 0, `${name}: each mark has its label (${state.labels.length} of ${state.marks.length})`);
+  const crossing = [];
+  state.labels.forEach((a, i) => state.labels.slice(i + 1).forEach((b) => overlaps(a, b) && crossing.push(`${a.key}/${b.key}`)));
+  check(crossing.length === 0, `${name}: no two labels of the marks overlap${crossing.length ? `: ${crossing.join(', ')} ${JSON.stringify(state.labels)}` : ''}`);
+  const covering = [];
+  for (const l of state.labels) {
+    for (const m of state.marks) {
+      if (m.key === l.key) continue;
+      const ring = { left: m.x - m.radius, right: m.x + m.radius, top: m.y - m.radius, bottom: m.y + m.radius };
+      if (overlaps(l, ring)) covering.push(`${l.key} over ${m.key}`);
+    }
+  }
+  check(covering.length === 0, `${name}: no label covers another mark's ring${covering.length ? `: ${covering.join(', ')}` : ''}`);
+  const outside = state.labels.filter((l) => l.left < state.plot.left - 0.5 || l.right > state.plot.right + 0.5 || l.top < state.plot.top - 0.5 || l.bottom > state.plot.bottom + 0.5);
+  check(outside.length === 0, `${name}: the labels stay in the plot${outside.length ? `: ${outside.map((l) => l.key).join(', ')}` : ''}`);
+  for (const l of state.labels) {
+    const mark = state.marks.find((m) => m.key === l.key);
+    const want = mark.agents === 1 ? '(1 agent)' : `(${mark.agents} agents)`;
+    check(l.text.endsWith(want), `${name}: the ${l.key} label says ${want}: “${l.text}”`);
+  }
+  for (const li of state.listed) {
+    const want = li.agents === 1 ? ': 1 agent,' : `: ${li.agents} agents,`;
+    check(li.text.includes(want), `${name}: the ${li.key} mark is listed with “${want}”: “${li.text}”`);
+  }
+  const [agents, cost, minutes] = state.axes;
+  check(agents.ticks.length > 0 && agents.ticks.every((t) => Number.isInteger(t)), `${name}: the agents' ticks are whole numbers: ${agents.texts.join(' ')}`);
+  check(/dollars/.test(cost.label), `${name}: the money axis says its unit: “${cost.label}”`);
+  check(cost.min === 0 && cost.ticks[0] === 0 && cost.texts[0] === '$0', `${name}: the money axis starts at $0: ${cost.texts.join(' ')}`);
+  check(/minutes/.test(minutes.label) && minutes.min === 0, `${name}: the time axis says its unit and starts at 0: “${minutes.label}” from ${minutes.min}`);
+  checkSame(
+    'cost_without_starter - | cost_with_starter 6 4 | elapsed_minutes_without_starter - | elapsed_minutes_with_starter 6 4',
+    state.legend.map((l) => `${l.series} ${l.dash ?? '-'}`).join(' | '),
+    `${name}: the legend shows each curve, both elapsed times among them, those with an mx starter dashed`,
+  );
+  check(state.legend.every((l) => l.visible && l.text !== ''), `${name}: the legend is shown, each curve named`);
+}
+
+// The marked rows of the planning table, wherever it is scrolled: each
+// within the table's view, under its heading, none over another.
+async function checkMarkedRowsInView(page, name) {
+  for (const where of ['top', 'middle', 'bottom']) {
+    const state = await page.evaluate((where) => {
+      const wrap = document.querySelector('.table-wrap');
+      const max = wrap.scrollHeight - wrap.clientHeight;
+      wrap.scrollTop = where === 'top' ? 0 : where === 'middle' ? max / 2 : max;
+      // The view inside the border; the heading's cells are what stays in it.
+      const view = wrap.getBoundingClientRect().top + wrap.clientTop;
+      const head = wrap.querySelector('thead th').getBoundingClientRect();
+      const rows = [...wrap.querySelectorAll('tbody tr.marked')].map((tr) => {
+        const r = tr.firstElementChild.getBoundingClientRect();
+        return { agents: tr.firstElementChild.textContent, top: r.top, bottom: r.bottom };
+      });
+      return { scrollable: max > 0, viewTop: head.bottom, viewBottom: view + wrap.clientHeight, headTop: head.top - view, rows };
+    }, where);
+    const outside = state.rows.filter((r) => r.top < state.viewTop - 0.5 || r.bottom > state.viewBottom + 0.5);
+    const stacked = state.rows.every((r, i) => i === 0 || r.top >= state.rows[i - 1].bottom - 0.5);
+    check(state.scrollable && state.rows.length > 0, `${name}: the table scrolls, with marked rows`);
+    check(outside.length === 0 && stacked && state.headTop > -0.5,
+      `${name}: scrolled to the ${where}, the marked rows (${state.rows.map((r) => r.agents).join(', ')}) are in view under the heading${outside.length ? `; not: ${outside.map((r) => r.agents).join(', ')}` : ''}`);
+  }
+  await page.evaluate(() => {
+    document.querySelector('.table-wrap').scrollTop = 0;
+  });
+}
+
+async function testWideChart(page) {
+  for (const example of EXAMPLES) {
+    const name = `chart 1-300 ${example.name}`;
+    await removeFiles(page);
+    await fill(page, { ...GOOD, from: '1', to: '300' });
+    await pickFiles(page, example.files.map((f) => path.join(examples, f)));
+    checkChart(name, await chartState(page));
+    await checkMarkedRowsInView(page, name);
+    await page.locator('#planning-block').screenshot({ path: path.join(shotDir, `chart-1-300-${example.name}.png`) });
+  }
+  // One count: every mark on one point, and it is one agent.
+  await fill(page, { ...GOOD, from: '1', to: '1' });
+  await estimate(page);
+  checkChart('chart of 1 agent', await chartState(page));
+  await page.locator('#planning-block').screenshot({ path: path.join(shotDir, 'chart-1-agent.png') });
+}
+
+// The file view of a fault on a file's last line: the view ends with that
+// line (the empty text after the last line feed is no line), with no empty
+// line under it; the marked line's columns stand where those of the
+// unmarked lines around it do.
+async function testFileView(page) {
+  const name = 'file view';
+  const dir = path.join(repo, 'web/tests/files');
+  const file = path.join(dir, 'last_line.vrn');
+  const args = ['last_line', '10', '4', '0.5'];
+  const o = JSON.parse(native(['--json', '--all-faults', ...args], dir));
+  const lines = readFileSync(file, 'utf8').split('\n');
+  check(lines.at(-1) === '' && o.error?.line === lines.length - 1, `${name}: the fixture ends with a line feed and the Linux build's fault is on its last line`);
+  await removeFiles(page);
+  await fill(page, { runtime: '10', agents: '4', rate: '0.5' });
+  await pickFiles(page, [file]);
+  const view = await page.evaluate(() => {
+    const pre = document.querySelector('#file-views pre.lines');
+    const rows = [...pre.querySelectorAll('.line')];
+    const last = rows.at(-1).getBoundingClientRect();
+    const style = getComputedStyle(pre);
+    const contentBottom = pre.getBoundingClientRect().bottom - parseFloat(style.paddingBottom) - parseFloat(style.borderBottomWidth);
+    // Where the character `i` of a row's text stands.
+    const xOf = (row, i) => {
+      const walker = document.createTreeWalker(row, NodeFilter.SHOW_TEXT);
+      for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+        if (i < node.length) {
+          const r = document.createRange();
+          r.setStart(node, i);
+          r.setEnd(node, i + 1);
+          return r.getBoundingClientRect().left;
+        }
+        i -= node.length;
+      }
+      return null;
+    };
+    const marked = pre.querySelector('mark.line');
+    const plain = [...pre.querySelectorAll('span.line')];
+    const width = Math.min(marked.textContent.length, ...plain.map((p) => p.textContent.length)) - 1;
+    const shifts = [];
+    for (const p of plain) for (let i = 0; i < width; ++i) shifts.push(Math.abs(xOf(marked, i) - xOf(p, i)));
+    return {
+      lines: rows.map((r) => Number(r.dataset.line)),
+      marked: Number(marked.dataset.line),
+      below: contentBottom - last.bottom,
+      lineHeight: last.height,
+      shift: Math.max(...shifts),
+      columns: width,
+    };
+  });
+  checkSame(String(o.error.line), String(view.lines.at(-1)), `${name}: the view ends with the file's last line (${view.lines.join(', ')})`);
+  checkSame(String(o.error.line), String(view.marked), `${name}: the last line is the one marked`);
+  check(Math.abs(view.below) < 1, `${name}: no empty line under the last line (${view.below.toFixed(1)} px under it, a line is ${view.lineHeight.toFixed(1)} px)`);
+  check(view.columns > 5 && view.shift < 0.5, `${name}: the marked line's ${view.columns} columns stand where the unmarked lines' do (off by ${view.shift.toFixed(2)} px at most)`);
+  await page.locator('#findings').screenshot({ path: path.join(shotDir, 'file-view-last-line.png') });
 }
 
 // Files with faults: each fault's line listed and marked in the file view.
@@ -484,15 +658,94 @@ async function testNotCosted(page) {
   await page.screenshot({ path: path.join(shotDir, 'not-costed.png'), fullPage: true });
 }
 
-async function testBadField(page) {
+// Each field is checked on its own before any run: a field that is not one
+// number in its range is marked (aria-invalid), the message beside it names
+// it, and no run starts; the fields around it stay unmarked. The runs asked
+// for are counted by the page.
+const FIELD_ERRORS = [
+  { field: 'Rate', id: 'rate', value: '0,5', message: 'Rate: use a decimal point: 0.5' },
+  { field: 'Run time', id: 'runtime', value: '2,5', message: 'Run time: use a decimal point: 2.5' },
+  { field: 'Rate', id: 'rate', value: 'cheap', message: 'Rate: a number of at least 0, not “cheap”' },
+  { field: 'Rate', id: 'rate', value: '-0.5', message: 'Rate: a number of at least 0' },
+  { field: 'Run time', id: 'runtime', value: '0', message: 'Run time: a number greater than 0' },
+  { field: 'Run time', id: 'runtime', value: '', message: 'Run time: a number greater than 0 is needed' },
+  { field: 'Run time', id: 'runtime', value: '1 0', message: 'Run time: one number only, a number greater than 0' },
+  { field: 'Agents', id: 'agents', value: '2.5', message: 'Agents: a whole number of at least 1' },
+  { field: 'Agents', id: 'agents', value: '0', message: 'Agents: a whole number of at least 1' },
+  { field: 'Agents', id: 'agents', value: '1,000', message: 'Agents: a whole number of at least 1, written without a comma' },
+  { field: 'Iterations', id: 'itn', value: '-1', message: 'Iterations: a whole number of at least 0, or nothing' },
+  { field: 'Iterations', id: 'itn', value: '4,5', message: 'Iterations: a whole number of at least 0, or nothing, written without a comma' },
+  { field: 'to', id: 'plan-to', value: '3', from: '10', message: 'Plan agents to: not less than the first count, 10' },
+  { field: 'Plan agents from', id: 'plan-from', value: 'one', message: 'Plan agents from: a whole number of at least 1, or nothing, not “one”' },
+];
+const GOOD = { runtime: '10', agents: '8', rate: '0.5', itn: '', from: '1', to: '40' };
+
+async function fieldState(page) {
+  return page.$$eval('.fields input', (inputs) =>
+    inputs.map((input) => {
+      const error = document.getElementById(`${input.id}-error`);
+      return {
+        id: input.id,
+        invalid: input.getAttribute('aria-invalid') === 'true',
+        message: error && !error.hidden ? error.textContent : null,
+        // The message is what the field is described by.
+        described: (input.getAttribute('aria-describedby') ?? '').split(' ').includes(`${input.id}-error`),
+        visible: error ? error.getBoundingClientRect().height > 0 : false,
+      };
+    }),
+  );
+}
+
+async function runsAsked(page) {
+  return page.evaluate(() => window.vcostRunsAsked ?? 0);
+}
+
+async function testFieldErrors(page) {
   await removeFiles(page);
-  await fill(page, { runtime: '10', agents: '8', rate: 'cheap' });
+  await fill(page, GOOD);
   await pickFiles(page, [path.join(examples, 'estimation.vrn')]);
-  check((await page.getByLabel('Rate', { exact: true }).getAttribute('aria-invalid')) === 'true', 'a rate the tool cannot read marks the Rate field');
-  const expected = native(['estimation', '10', '8', 'cheap'], examples);
-  checkSame(expected, await reportText(page), 'the usage text is the Linux build\'s');
-  checkSame('vcost_mx estimation 10 8 cheap', await page.$eval('#command', (c) => c.textContent), 'a command line not accepted is shown as the form gave it');
-  await page.screenshot({ path: path.join(shotDir, 'bad-field.png'), fullPage: true });
+  for (const [n, c] of FIELD_ERRORS.entries()) {
+    const what = `field ${c.field} “${c.value}”`;
+    await fill(page, GOOD);
+    // A range's end is judged against its start.
+    if (c.from !== undefined) await page.getByLabel('Plan agents from', { exact: true }).fill(c.from);
+    await page.getByLabel(c.field, { exact: true }).fill(c.value);
+    const asked = await runsAsked(page);
+    const shownBefore = await lastRunId(page);
+    await page.getByRole('button', { name: 'Estimate' }).click();
+    await page.waitForTimeout(150);
+    const fields = await fieldState(page);
+    const mine = fields.find((f) => f.id === c.id);
+    checkSame(c.message, mine?.message ?? '(none)', `${what}: the message beside the field`);
+    check(mine?.invalid && mine.described && mine.visible, `${what}: the field is marked invalid and described by its message`);
+    const others = fields.filter((f) => f.id !== c.id && (f.invalid || f.message));
+    check(others.length === 0, `${what}: no other field is marked${others.length ? `: ${others.map((f) => f.id).join(', ')}` : ''}`);
+    check((await runsAsked(page)) === asked && (await lastRunId(page)) === shownBefore, `${what}: no run is started`);
+    checkSame(c.message, await page.$eval('#status', (s) => s.textContent), `${what}: the status says it too`);
+    check(await page.isHidden('#results'), `${what}: no result is shown for the fields as they are`);
+    check(await page.evaluate((id) => document.activeElement?.id === id, c.id), `${what}: the field has the focus`);
+    await page.locator('#form').screenshot({ path: path.join(shotDir, `field-error-${String(n + 1).padStart(2, '0')}-${c.id}.png`) });
+  }
+
+  // Two fields at fault: both are marked, and the status names both.
+  await fill(page, { ...GOOD, runtime: '2,5', rate: '0,5' });
+  await page.getByRole('button', { name: 'Estimate' }).click();
+  await page.waitForTimeout(150);
+  const both = (await fieldState(page)).filter((f) => f.invalid).map((f) => f.id);
+  checkSame('runtime rate', both.join(' '), 'two fields at fault are both marked');
+  checkSame('2 fields to mend: Run time, Rate.', await page.$eval('#status', (s) => s.textContent), 'the status names both');
+  await page.locator('#form').screenshot({ path: path.join(shotDir, 'field-error-two-fields.png') });
+
+  // Mended as it is typed: the message goes, and the estimate runs with
+  // the number the field shows.
+  await page.getByLabel('Run time', { exact: true }).fill('2.5');
+  const afterTyping = (await fieldState(page)).filter((f) => f.invalid).map((f) => f.id);
+  checkSame('rate', afterTyping.join(' '), 'a field mended as it is typed loses its mark; the other keeps its own');
+  await page.getByLabel('Rate', { exact: true }).fill('0.5');
+  await estimate(page);
+  checkSame('vcost_mx --all-faults --agents 1:40 estimation 2.5 8 0.5', await page.$eval('#command', (c) => c.textContent), 'once mended, the run is the one the fields show');
+  const expected = native(['estimation', '2.5', '8', '0.5'], examples);
+  checkSame(expected, await reportText(page), 'once mended, the report is the Linux build\'s');
 }
 
 async function testReplace(page) {
@@ -552,11 +805,13 @@ try {
 
   await testExamples(page, downloads);
   await testChart(page);
+  await testWideChart(page);
   await testFaults(page);
   await testWrongCount(page, context, downloads);
   await testNearMiss(page);
+  await testFileView(page);
   await testNotCosted(page);
-  await testBadField(page);
+  await testFieldErrors(page);
   await testReplace(page);
 
   check(offsite.length === 0, `nothing is fetched from another host${offsite.length ? `: ${offsite.join(', ')}` : ''}`);
