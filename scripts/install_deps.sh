@@ -15,4 +15,12 @@ command -v jq >/dev/null 2>&1 || need+=(jq)
 # linked, and watches it start its reading thread with strace.
 command -v file >/dev/null 2>&1 || need+=(file)
 command -v strace >/dev/null 2>&1 || need+=(strace)
+# The Python package's wheels are made with Debian's python3-build (setuptools,
+# wheel) and tested with python3-pytest in a virtual environment (python3-venv);
+# its table and plot with python3-pandas and python3-matplotlib.
+/usr/bin/python3 -c 'import build, setuptools, wheel' >/dev/null 2>&1 || need+=(python3-build python3-setuptools python3-wheel)
+/usr/bin/python3 -c 'import pytest' >/dev/null 2>&1 || need+=(python3-pytest)
+/usr/bin/python3 -c 'import ensurepip, venv' >/dev/null 2>&1 || need+=(python3-venv)
+/usr/bin/python3 -c 'import pandas' >/dev/null 2>&1 || need+=(python3-pandas)
+/usr/bin/python3 -c 'import matplotlib' >/dev/null 2>&1 || need+=(python3-matplotlib)
 "$(dirname "$0")/apt_install.sh" ${need[@]+"${need[@]}"}

@@ -10,3 +10,7 @@ command -v nvim >/dev/null 2>&1 || ./scripts/apt_install.sh neovim
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVCOST_WERROR=ON -DVCOST_BUILD_TESTS=ON
 cmake --build build -j"$(nproc)"
 ctest --test-dir build --output-on-failure -j"$(nproc)" --no-tests=error
+# The Python package: its wheels made (the static Linux and the Windows
+# programs built when missing) and the Linux one tested in a fresh virtual
+# environment.
+./python/tests/run.sh

@@ -6,7 +6,9 @@ page and the JSON object take theirs from the build).
   - the npm manifests of the page and of the VS Code extension, and their
     lock files: the version as npm writes it, major.minor.patch (2.1 is 2.1.0);
   - the README and the manual page: the banner in their examples, the
-    manual's title line and the names of the packages.
+    manual's title line and the names of the packages;
+  - the Python package: the version of its pyproject.toml and its
+    __version__.
 
 Every pattern must match at least once, so that a rewording that leaves a
 version out of its reach fails here rather than going stale.
@@ -30,6 +32,8 @@ TEXTS = [
     ("README.md", r"vcost_mx-" + VERSION + r"-win64"),
     ("man/vcost_mx.1", r'^\.TH .* "vcost_mx ' + VERSION + r'"'),
     ("man/vcost_mx.1", r"VCOST_MX version " + VERSION + r"\.\n"),
+    ("python/pyproject.toml", r'^version = "' + VERSION + r'"$'),
+    ("python/vcost_mx/__init__.py", r'^__version__ = "' + VERSION + r'"$'),
 ]
 
 
