@@ -32,6 +32,7 @@ TEXTS = [
     ("README.md", r"vcost_mx-" + VERSION + r"-win64"),
     ("man/vcost_mx.1", r'^\.TH .* "vcost_mx ' + VERSION + r'"'),
     ("man/vcost_mx.1", r"VCOST_MX version " + VERSION + r"\.\n"),
+    ("README.md", r"vcost_mx-" + VERSION + r"-py3-none-"),
     ("python/pyproject.toml", r'^version = "' + VERSION + r'"$'),
     ("python/vcost_mx/__init__.py", r'^__version__ = "' + VERSION + r'"$'),
 ]

@@ -216,3 +216,31 @@ def test_the_package_reads_as_python_3_9():
     folder = Path(vcost_mx.__file__).parent
     for source in folder.glob("*.py"):
         ast.parse(source.read_text(encoding="utf-8"), str(source), feature_version=(3, 9))
+
+
+def readme_script():
+    text = (EXAMPLES.parent / "README.md").read_text(encoding="utf-8")
+    section = text[text.index("\n## From Python\n"):]
+    start = section.index("```python\n") + len("```python\n")
+    return section[start:section.index("```\n", start)]
+
+
+@pytest.mark.parametrize("change, status, output", [
+    ({}, 0, "launching: 5310.00 for 30 iterations\nstarted\n"),
+    ({"BUDGET = 8000.0": "BUDGET = 5000.0"}, 1, "refused: the run would cost 5310.00, above 5000.00\n"),
+    ({'"\\n30 0.005': '"\\nten 0.005'}, 1,
+     "fault FR07 at line 9: Illegal entry on line 9 of file case.vrn. Check with VORNCHEK.\n"),
+], ids=["launches", "refuses above the budget", "stops at a fault"])
+def test_readme_script(change, status, output, tmp_path):
+    script = readme_script()
+    launch = 'LAUNCH = ["vorn_mx", "case"]'
+    assert launch in script
+    script = script.replace(launch, f'LAUNCH = [{sys.executable!r}, "-c", "print(\\"started\\")"]')
+    for old, new in change.items():
+        assert old in script
+        script = script.replace(old, new)
+    (tmp_path / "examples").mkdir()
+    shutil.copy(EXAMPLES / "estimation.vrn", tmp_path / "examples")
+    done = subprocess.run([sys.executable, "-c", script], cwd=tmp_path, stdout=subprocess.PIPE,
+                          stderr=subprocess.STDOUT, check=False, text=True)
+    assert (done.returncode, done.stdout) == (status, output)
