@@ -528,7 +528,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       check(body.substr(0, kUsageText.size()) == kUsageText, "usage text");
       const bool option = o.usage.argument.starts_with("--");
       if (o.usage.reason == vcost::UsageReason::help) {
-        check(body == std::string(kUsageText) + std::string(vcost::kOptionsText), "help text");
+        check(body == std::string(kUsageText) + std::string(vcost::kOptionsText) + std::string(vcost::kAloneText),
+              "help text");
       } else if (!option) {
         check(body == kUsageText, "usage text alone for a bad positional argument");
       } else {
