@@ -173,7 +173,9 @@ std::optional<UsageFault> read_positional(int argc, const char* const* argv, Com
                      (quotes % 2 != 0 ? " (a quote is left open: all after it is one argument)" : ""));
   }
 
-  std::string_view name = field_text(buffer, pos[0]);
+  // The case name as typed: a byte equal to the protected blank (the lead
+  // byte of a letter in UTF-8) stays in the name.
+  std::string_view name = field_text(typed, pos[0]);
   cmd.casename.assign(name.substr(0, std::min(name.size(), kCaseNameLength)));
   if (auto f = read_real(field_text(buffer, pos[1]), field_text(typed, pos[1]), 1, is_valid_runtime,
                          "is not greater than zero", cmd.cost.runtime)) {
@@ -192,7 +194,6 @@ std::optional<UsageFault> read_positional(int argc, const char* const* argv, Com
                          cmd.cost.rate)) {
     return f;
   }
-  blank_every(cmd.casename, kProtectedBlank);
   return std::nullopt;
 }
 
