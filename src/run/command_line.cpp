@@ -65,10 +65,11 @@ bool looks_whole(std::string_view text) {
   return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// Why a whole-number argument failed to read.
-std::string_view unreadable_whole(std::string_view text) {
+// Why a whole-number argument failed to read; `negative` says what a
+// negative number beyond 32 bits is.
+std::string_view unreadable_whole(std::string_view text, std::string_view negative) {
   if (!looks_whole(text)) return "is not a whole number";
-  return trim_left(text).starts_with('-') ? "is not greater than zero" : "is too large (at most 2147483647)";
+  return trim_left(text).starts_with('-') ? negative : "is too large (at most 2147483647)";
 }
 
 // A real argument of the run (positional argument `index`, 0-based) in the
@@ -94,7 +95,7 @@ std::optional<int> agent_count(std::string_view text, UsageReason& why, std::str
   int v = 0;
   if (read_int_text(text, v) != 0) {
     why = UsageReason::unreadable;
-    complaint = unreadable_whole(text);
+    complaint = unreadable_whole(text, "is not greater than zero");
     return std::nullopt;
   }
   if (!is_valid_agent_count(v)) {
@@ -150,9 +151,8 @@ std::optional<UsageFault> read_positional(int argc, const char* const* argv, Com
     const std::string named = "itn_override " + quoted(typed_text);
     int v = 0;
     if (read_int_text(text, v) != 0) {
-      std::string_view why = "is not a whole number";
-      if (looks_whole(text)) why = trim_left(text).starts_with('-') ? "is below zero" : "is too large (at most 2147483647)";
-      return fault(UsageReason::unreadable, kPositionalNames[4], typed_text, named + " " + std::string(why));
+      return fault(UsageReason::unreadable, kPositionalNames[4], typed_text,
+                   named + " " + std::string(unreadable_whole(text, "is below zero")));
     }
     if (!is_valid_itn_override(v)) {
       return fault(UsageReason::out_of_range, kPositionalNames[4], typed_text, named + " is below zero");
