@@ -527,8 +527,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       check(own_command_line, "usage text for a sound command line");
       check(body.substr(0, kUsageText.size()) == kUsageText, "usage text");
       const bool option = o.usage.argument.starts_with("--");
+      // Every refusal says what was not accepted in one line; --help refuses nothing.
+      check((o.usage.reason == vcost::UsageReason::help) == o.usage.refusal.empty() &&
+                o.usage.refusal.find('\n') == std::string::npos,
+            "a refusal without its one line");
       if (o.usage.reason == vcost::UsageReason::help) {
-        check(body == std::string(kUsageText) + std::string(vcost::kOptionsText), "help text");
+        check(body == std::string(kUsageText) + std::string(vcost::kOptionsText) + std::string(vcost::kAloneText),
+              "help text");
       } else if (!option) {
         check(body == kUsageText, "usage text alone for a bad positional argument");
       } else {

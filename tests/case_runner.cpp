@@ -2,7 +2,9 @@
 // folder named, relative to it, by the case's "workdir" file), with the
 // arguments of the folder's "args" file (one argument per line; no file or
 // an empty file means no arguments). Standard output must equal the
-// "expected" file byte for byte and the exit status must be 0.
+// "expected" file byte for byte and the exit status must be 0. Standard
+// error must equal the "expected_stderr" file byte for byte, or be empty
+// where the case has none.
 #include <algorithm>
 #include <fstream>
 #include <iostream>
@@ -41,11 +43,11 @@ std::vector<std::string> read_args(const std::string& path) {
   return args;
 }
 
-void show_difference(const std::string& want, const std::string& got) {
+void show_difference(const std::string& stream, const std::string& want, const std::string& got) {
   size_t i = 0;
   while (i < want.size() && i < got.size() && want[i] == got[i]) ++i;
   size_t line = 1 + static_cast<size_t>(std::count(want.begin(), want.begin() + static_cast<long>(i), '\n'));
-  std::cerr << "output differs at byte " << i << " (line " << line << ")\n"
+  std::cerr << stream << " differs at byte " << i << " (line " << line << ")\n"
             << "---- expected ----\n" << want << "---- actual ----\n" << got << "----\n";
 }
 
@@ -63,6 +65,8 @@ int main(int argc, char** argv) {
     std::cerr << "cannot read " << dir << "/expected\n";
     return 2;
   }
+  std::string expected_errors;  // nothing on standard error, unless the case says what
+  read_file(dir + "/expected_stderr", expected_errors);
   std::vector<std::string> args = read_args(dir + "/args");
   std::string workdir = dir;
   std::string relative;
@@ -83,7 +87,12 @@ int main(int argc, char** argv) {
     ok = false;
   }
   if (actual != expected) {
-    show_difference(expected, actual);
+    show_difference("standard output", expected, actual);
+    ok = false;
+  }
+  const std::string actual_errors = vcost::testing_support::system_line_ends_removed(run.errors);
+  if (actual_errors != expected_errors) {
+    show_difference("standard error", expected_errors, actual_errors);
     ok = false;
   }
   return ok ? 0 : 1;

@@ -2,6 +2,7 @@
 #include <cstring>
 #include <iostream>
 #include <optional>
+#include <sstream>
 #include <ostream>
 #include <streambuf>
 #include <string>
@@ -97,7 +98,10 @@ int main(int argc, char** argv) {
   argv_utf8.push_back(nullptr);
   StandardOutputBuffer buffer;
   std::ostream out(&buffer);
-  vcost::run_vcost_mx(static_cast<int>(args.size()), argv_utf8.data(), out);
+  std::ostringstream errors;
+  vcost::run_vcost_mx(static_cast<int>(args.size()), argv_utf8.data(), out, errors);
   out.flush();
+  // The line about a refused command line follows the usage text.
+  if (!errors.view().empty()) vcost::platform::write_standard_error(errors.view());
   return 0;
 }

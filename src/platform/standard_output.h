@@ -1,4 +1,5 @@
-// Writing the tool's whole output to standard output.
+// Writing the tool's whole output to standard output, and its one line
+// about a refused command line to standard error.
 #pragma once
 
 #include <string_view>
@@ -9,5 +10,8 @@ namespace vcost::platform {
 // flushes it. On Windows each line ends with a carriage return and a line
 // feed, and a console is written in UTF-16 so that it shows every character.
 void write_standard_output(std::string_view text);
+
+// The same for standard error.
+void write_standard_error(std::string_view text);
 
 }  // namespace vcost::platform

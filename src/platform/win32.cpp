@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
+#include <string>
+#include <thread>
 
 #include "platform/arguments.h"
 #include "platform/process.h"
@@ -85,14 +88,18 @@ std::string program_path() {
   }
 }
 
-void write_standard_output(std::string_view text) {
+namespace {
+
+// Writes UTF-8 text to a standard handle, each line ending in CR LF; a
+// console is written in UTF-16.
+void write_standard_handle(DWORD which, std::string_view text) {
   std::string crlf;
   crlf.reserve(text.size() + text.size() / 16);
   for (char c : text) {
     if (c == '\n') crlf.push_back('\r');
     crlf.push_back(c);
   }
-  HANDLE h = ::GetStdHandle(STD_OUTPUT_HANDLE);
+  HANDLE h = ::GetStdHandle(which);
   if (h == nullptr || h == INVALID_HANDLE_VALUE) return;
   DWORD mode = 0;
   if (::GetConsoleMode(h, &mode) && crlf.size() <= static_cast<std::size_t>(INT_MAX)) {
@@ -118,6 +125,22 @@ void write_standard_output(std::string_view text) {
   write_all(h, crlf.data(), crlf.size());
 }
 
+// Reads a pipe to its end.
+void read_pipe(HANDLE pipe, std::string& into) {
+  std::string buf(65536, '\0');
+  for (;;) {
+    DWORD n = 0;
+    if (!::ReadFile(pipe, buf.data(), static_cast<DWORD>(buf.size()), &n, nullptr) || n == 0) break;
+    into.append(buf.data(), n);
+  }
+}
+
+}  // namespace
+
+void write_standard_output(std::string_view text) { write_standard_handle(STD_OUTPUT_HANDLE, text); }
+
+void write_standard_error(std::string_view text) { write_standard_handle(STD_ERROR_HANDLE, text); }
+
 ProgramRun run_program(const std::string& program, const std::vector<std::string>& args, const std::string& workdir) {
   ProgramRun run;
   std::wstring line;
@@ -130,30 +153,42 @@ ProgramRun run_program(const std::string& program, const std::vector<std::string
   HANDLE read_end = nullptr;
   HANDLE write_end = nullptr;
   if (!::CreatePipe(&read_end, &write_end, &sa, 0)) return run;
+  HANDLE err_read_end = nullptr;
+  HANDLE err_write_end = nullptr;
+  if (!::CreatePipe(&err_read_end, &err_write_end, &sa, 0)) {
+    ::CloseHandle(read_end);
+    ::CloseHandle(write_end);
+    return run;
+  }
   ::SetHandleInformation(read_end, HANDLE_FLAG_INHERIT, 0);
+  ::SetHandleInformation(err_read_end, HANDLE_FLAG_INHERIT, 0);
   STARTUPINFOW si{};
   si.cb = sizeof si;
   si.dwFlags = STARTF_USESTDHANDLES;
   si.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
   si.hStdOutput = write_end;
-  si.hStdError = ::GetStdHandle(STD_ERROR_HANDLE);
+  si.hStdError = err_write_end;
   PROCESS_INFORMATION pi{};
   const std::wstring wide_dir = win32::widen(workdir);
   const BOOL ok = ::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
                                    wide_dir.empty() ? nullptr : wide_dir.c_str(), &si, &pi);
   ::CloseHandle(write_end);
+  ::CloseHandle(err_write_end);
   if (!ok) {
     ::CloseHandle(read_end);
+    ::CloseHandle(err_read_end);
     return run;
   }
   run.started = true;
-  std::string buf(65536, '\0');
-  for (;;) {
-    DWORD n = 0;
-    if (!::ReadFile(read_end, buf.data(), static_cast<DWORD>(buf.size()), &n, nullptr) || n == 0) break;
-    run.output.append(buf.data(), n);
+  {
+    // Standard error is read beside standard output, so that neither pipe
+    // fills and blocks the program.
+    std::thread errors(read_pipe, err_read_end, std::ref(run.errors));
+    read_pipe(read_end, run.output);
+    errors.join();
   }
   ::CloseHandle(read_end);
+  ::CloseHandle(err_read_end);
   ::WaitForSingleObject(pi.hProcess, INFINITE);
   DWORD code = 0;
   if (::GetExitCodeProcess(pi.hProcess, &code)) run.exit_status = static_cast<int>(code);

@@ -5,7 +5,9 @@
 // Only the exact option words are options, and only before the positional
 // arguments; every other argument is read as a positional one (so a case name
 // may begin with "-"). The positional arguments are captured into one text
-// and split at blanks, tabs and commas.
+// and split at blanks, tabs and commas. (--version and --lsp, given alone,
+// are the command-line program's own: it answers them before a command line
+// is read.)
 #pragma once
 
 #include <optional>
@@ -48,6 +50,15 @@ inline constexpr std::string_view kOptionsText =
     "                      instead of the first alone, and\n"
     "     --help           prints this text.\n";
 
+// What --help prints after the options: the commands given alone.
+inline constexpr std::string_view kAloneText =
+    "\n"
+    " Given alone:\n"
+    "\n"
+    "     vcost_mx --version   prints the version of vcost_mx, and\n"
+    "     vcost_mx --lsp       serves an editor as a language server on standard\n"
+    "                          input and output.\n";
+
 struct Options {
   bool json = false;
   bool help = false;
@@ -80,12 +91,19 @@ struct UsageFault {
   // "casename", "runtime", "agents", "rate", "itn_override", "--agents",
   // "--json" or "--all-faults"; empty when no single argument is at fault.
   std::string_view argument;
-  std::optional<std::string> value;  // the text read for it, when there was one
+  // The text read for it, when there was one, as typed: a blank inside
+  // quotes is a blank, and every other byte stands as given.
+  std::optional<std::string> value;
+  // What was not accepted and why, in one line for standard error, without
+  // the program's name or a line end: `run time "10m" is not a number`.
+  // Empty for --help, which refuses nothing.
+  std::string refusal;
 };
 
 // What follows the banner when the usage text is due: the usage text alone
-// for a bad positional argument; with the options after it for --help, and
-// then a message naming the fault for a bad option.
+// for a bad positional argument; with the options and the commands given
+// alone after it for --help; with the options and then a message naming the
+// fault for a bad option.
 std::string usage_text(const UsageFault& fault);
 
 // Reads argv[1 .. argc-1] into `cmd`. Returns the fault when the usage text is
@@ -96,7 +114,9 @@ std::optional<UsageFault> read_command_line(int argc, const char* const* argv, C
 // numbers greater than zero, at most kMaxPlannedCounts counts. The counts in
 // increasing order, each once; nothing when the value is not such a list,
 // with the reason in `why` (unreadable: an entry is no whole number;
-// out_of_range: anything else).
-std::optional<std::vector<int>> read_agent_counts(std::string_view text, UsageReason& why);
+// out_of_range: anything else) and, when `refusal` is given, what is wrong in
+// words (`"x" in "4,x" is not a whole number`).
+std::optional<std::vector<int>> read_agent_counts(std::string_view text, UsageReason& why,
+                                                  std::string* refusal = nullptr);
 
 }  // namespace vcost
