@@ -135,7 +135,13 @@ class TrivialBuffer {
     size_ = n;
   }
 
-  void push_back(const T& v) { resize(size_ + 1, v); }
+  void push_back(const T& v) {
+    if (size_ < ready_) {
+      data()[size_++] = v;
+      return;
+    }
+    resize(size_ + 1, v);
+  }
 
  private:
   static constexpr std::size_t kMax = static_cast<std::size_t>(PTRDIFF_MAX) / sizeof(T);

@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
-#include <vector>
 
 #include "findings/finding.h"
+#include "store/store_arrays.h"
 
 namespace vcost {
 
@@ -45,20 +45,18 @@ struct DeclaredCounts {
 std::uint64_t census_name_hash(std::string_view entry, std::size_t width);
 
 // The hashes that come more than once among many. They are gathered by
-// their top bits into parts, each a list of fixed blocks (nothing is copied
-// as they grow), and at the end each part is looked through in buckets
-// small enough for the cache: no random access over memory that grows with
-// the file. (Two names of equal hash are told apart by the census's second
-// reading.)
+// their top bits into parts, each one contiguous block, and at the end each
+// part is looked through with a table small enough for the cache: no random
+// access over memory that grows with the file. (Two names of equal hash are
+// told apart by the census's second reading.)
 class RepeatedHashes {
  public:
-  void add(std::uint64_t h);
+  void add(std::uint64_t h) { parts_[static_cast<std::size_t>(h >> (64 - kPartBits))].push_back(h); }
   std::unordered_set<std::uint64_t> repeated() const;
 
  private:
-  static constexpr int kPartBits = 6;
-  static constexpr std::size_t kChunk = std::size_t{1} << 13;
-  std::array<std::vector<std::vector<std::uint64_t>>, std::size_t{1} << kPartBits> parts_;
+  static constexpr int kPartBits = 8;
+  std::array<detail::TrivialBuffer<std::uint64_t>, std::size_t{1} << kPartBits> parts_;
 };
 
 // What a reading saw that the census must look into. A reading without a
