@@ -106,13 +106,19 @@ class Editor {
   // Reads what changed, as the server does once its input is idle.
   void settle() { server_.analyse_pending(); }
 
-  // The diagnostics last published on `uri`; null when none were.
-  json diagnostics(const std::string& uri) const {
+  // The parameters of the last publication on `uri`; null when none was.
+  json publication(const std::string& uri) const {
     for (auto it = sent.rbegin(); it != sent.rend(); ++it) {
       if ((*it).value("method", "") == "textDocument/publishDiagnostics" && (*it)["params"]["uri"] == uri)
-        return (*it)["params"]["diagnostics"];
+        return (*it)["params"];
     }
     return nullptr;
+  }
+
+  // The diagnostics last published on `uri`; null when none were.
+  json diagnostics(const std::string& uri) const {
+    const json p = publication(uri);
+    return p.is_null() ? p : p["diagnostics"];
   }
 
   std::size_t publications(const std::string& uri) const {
@@ -162,6 +168,49 @@ TEST(LanguageServer, FaultsAppearChangeAndClearAsTheTextIsEdited) {
   e.settle();
   EXPECT_EQ(e.diagnostics(kCase), json::array()) << "a mended file gets an empty list";
   EXPECT_EQ(e.readings.back(), "vcf\nfine\n");
+}
+
+TEST(LanguageServer, DiagnosticsCarryTheVersionTheyWereReadAt) {
+  Editor e;
+  e.initialize();
+  e.open(kCase, "vcf\nEXT obs.csv 1\n");
+  e.settle();
+  EXPECT_EQ(e.publication(kCase)["version"], 1);
+  EXPECT_FALSE(e.publication(kObs).contains("version")) << "a file on disk has no version";
+  for (int i = 0; i < 3; ++i) e.change(kCase, "vcf\nEXT obs.csv 2\nBAD");
+  e.settle();
+  EXPECT_EQ(e.publication(kCase)["version"], 4) << "the version of the text read, the last of the burst";
+  e.notify("textDocument/didOpen",
+           {{"textDocument", {{"uri", kObs}, {"languageId", "csv"}, {"version", 7}, {"text", "a\nb\n"}}}});
+  e.settle();
+  EXPECT_EQ(e.publication(kObs)["version"], 7) << "the open text of the named file that the reading saw";
+  EXPECT_EQ(e.publication(kObs)["diagnostics"].size(), 1U);
+}
+
+TEST(LanguageServer, ParamsOfTheWrongShapeAreInvalid) {
+  Editor e;
+  e.initialize();
+  e.open(kCase, "vcf\nBAD\n");
+  const json doc = {{"uri", kCase}};
+  const struct {
+    const char* what;
+    const char* method;
+    json params;
+  } cases[] = {
+      {"a line that is no whole number", "textDocument/hover",
+       {{"textDocument", doc}, {"position", {{"line", 0.5}, {"character", 0}}}}},
+      {"no character", "textDocument/hover", {{"textDocument", doc}, {"position", {{"line", 0}}}}},
+      {"a URI that is no string", "textDocument/hover",
+       {{"textDocument", {{"uri", 7}}}, {"position", {{"line", 0}, {"character", 0}}}}},
+      {"a range without its end", "textDocument/codeAction",
+       {{"textDocument", doc}, {"range", json::parse(R"({"start":{"line":0,"character":0}})")}}},
+      {"a position that is a string", "textDocument/codeAction",
+       {{"textDocument", doc}, {"range", json::parse(R"({"start":"0:0","end":{"line":0,"character":0}})")}}},
+  };
+  for (const auto& c : cases) {
+    const json r = e.request(c.method, c.params);
+    EXPECT_EQ(r["error"]["code"], kInvalidParams) << c.what;
+  }
 }
 
 TEST(LanguageServer, OnlyTheLatestTextIsRead) {
