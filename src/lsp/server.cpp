@@ -24,6 +24,9 @@ struct RpcError {
   std::string message;
 };
 
+// TextDocumentSyncKind.Incremental: changes come as ranges and their texts.
+constexpr int kIncrementalSync = 2;
+
 constexpr int kLogError = 1;
 constexpr int kLogWarning = 2;
 
@@ -240,11 +243,23 @@ json LanguageServer::initialize(const json& params) {
   if (const json* options = member(params, "initializationOptions")) {
     if (std::optional<LspSettings> s = settings_from_json(*options)) settings_ = *s;
   }
-  return {{"capabilities",
-           {{"textDocumentSync", {{"openClose", true}, {"change", 1}, {"save", {{"includeText", false}}}}},
-            {"hoverProvider", true},
-            {"codeActionProvider", {{"codeActionKinds", {"quickfix"}}}}}},
-          {"serverInfo", {{"name", "vcost_mx"}}}};
+  // Positions in bytes of UTF-8 where the client offers them: no counting
+  // of UTF-16 units, in changes or in diagnostics.
+  const json* capabilities = member(params, "capabilities");
+  const json* general = capabilities != nullptr ? member(*capabilities, "general") : nullptr;
+  const json* encodings = general != nullptr ? member(*general, "positionEncodings") : nullptr;
+  if (encodings != nullptr && encodings->is_array()) {
+    for (const json& e : *encodings) {
+      if (e == "utf-8") encoding_ = PositionEncoding::utf8;
+    }
+  }
+  json result = {{"capabilities",
+                  {{"textDocumentSync", {{"openClose", true}, {"change", kIncrementalSync}, {"save", {{"includeText", false}}}}},
+                   {"hoverProvider", true},
+                   {"codeActionProvider", {{"codeActionKinds", {"quickfix"}}}}}},
+                 {"serverInfo", {{"name", "vcost_mx"}}}};
+  if (encoding_ == PositionEncoding::utf8) result["capabilities"]["positionEncoding"] = "utf-8";
+  return result;
 }
 
 json LanguageServer::hover(const TextDocumentPositionParams& params) {
@@ -299,12 +314,6 @@ void LanguageServer::did_change(DidChangeTextDocumentParams& params) {
     return;
   }
   if (params.content_changes.empty()) return;
-  // Full-text synchronisation: the last change holds the whole text.
-  if (params.content_changes.back().range) {
-    log(kLogWarning, "vcost_mx: didChange without the whole text: ignored");
-    return;
-  }
-  params.content_changes.erase(params.content_changes.begin(), params.content_changes.end() - 1);
   documents_.change(*doc, params.text_document.version, params.content_changes, encoding_);
   mark_pending(*doc);
 }

@@ -2,6 +2,11 @@
 // documents the editor holds open, and the diagnostics, quick fixes and
 // hover made from an Analyse function's readings of them.
 //
+// Changes arrive as ranges and their new texts (incremental synchronisation),
+// in UTF-16 units or, where the client offers it, in bytes of UTF-8; only the
+// text after a range moves, so a keystroke in a large file costs no copy of
+// it.
+//
 // Everything runs on the caller's thread. A document is read again when its
 // text changes, but only once the input holds no further message already
 // waiting: a burst of changes (typing, a paste, a replace-all) is read once,

@@ -92,6 +92,14 @@ class Editor {
                                       {"contentChanges", json::array({{{"text", text}}})}});
   }
 
+  // Changes of `uri` by range, sent in one message, as an editor sends typing.
+  void edit(const std::string& uri, const std::vector<std::pair<json, std::string>>& changes) {
+    json list = json::array();
+    for (const auto& [at, text] : changes) list.push_back({{"range", at}, {"text", text}});
+    notify("textDocument/didChange",
+           {{"textDocument", {{"uri", uri}, {"version", ++version_}}}, {"contentChanges", std::move(list)}});
+  }
+
   // The code actions offered at `at` of `uri`; `context` as the editor sends it.
   json code_actions(const std::string& uri, const json& at, json context = {{"diagnostics", json::array()}}) {
     return request("textDocument/codeAction",
@@ -146,9 +154,79 @@ TEST(LanguageServer, InitializeAnswersTheCapabilities) {
   Editor e;
   const json r = e.request("initialize", {{"capabilities", json::object()}});
   EXPECT_EQ(r["result"]["capabilities"],
-            json::parse(R"({"textDocumentSync":{"openClose":true,"change":1,"save":{"includeText":false}},
+            json::parse(R"({"textDocumentSync":{"openClose":true,"change":2,"save":{"includeText":false}},
                             "hoverProvider":true,"codeActionProvider":{"codeActionKinds":["quickfix"]}})"));
   EXPECT_EQ(r["result"]["serverInfo"]["name"], "vcost_mx");
+}
+
+TEST(LanguageServer, ChangesByRangeEditTheText) {
+  Editor e;
+  e.initialize();
+  // The emoji is two UTF-16 units, e-acute one.
+  e.open(kCase, "vcf\nBAD \xf0\x9f\x98\x80 x\n\xc3\xa9nd");
+  e.settle();
+  const struct {
+    const char* what;
+    std::vector<std::pair<json, std::string>> changes;
+    std::string read;
+    json diagnostics;
+  } steps[] = {
+      {"a word replaced", {{range(1, 0, 1, 3), "OK!"}}, "vcf\nOK! \xf0\x9f\x98\x80 x\n\xc3\xa9nd", json::array()},
+      {"after a character beyond the basic plane",
+       {{range(1, 7, 1, 8), "BAD"}},
+       "vcf\nOK! \xf0\x9f\x98\x80 BAD\n\xc3\xa9nd",
+       json::array({diagnostic(range(1, 0, 1, 10), "Bad line 2.")})},
+      {"typing at the end of the text, one character at a time",
+       {{range(2, 3, 2, 3), "\n"}, {range(3, 0, 3, 0), "B"}, {range(3, 1, 3, 1), "A"}, {range(3, 2, 3, 2), "D"}},
+       "vcf\nOK! \xf0\x9f\x98\x80 BAD\n\xc3\xa9nd\nBAD",
+       json::array({diagnostic(range(1, 0, 1, 10), "Bad line 2."), diagnostic(range(3, 0, 3, 3), "Bad line 4.")})},
+      {"a range crossing lines, each change on the text the one before made",
+       {{range(0, 3, 2, 1), " "}, {range(0, 0, 0, 1), "V"}},
+       "Vcf nd\nBAD",
+       json::array({diagnostic(range(1, 0, 1, 3), "Bad line 2.")})},
+      {"the whole text, without a range", {}, "vcf", json::array()},
+  };
+  for (const auto& step : steps) {
+    if (step.changes.empty()) {
+      e.change(kCase, step.read);
+    } else {
+      e.edit(kCase, step.changes);
+    }
+    e.settle();
+    EXPECT_EQ(e.readings.back(), step.read) << step.what;
+    EXPECT_EQ(e.diagnostics(kCase), step.diagnostics) << step.what;
+  }
+}
+
+TEST(LanguageServer, PositionsInUtf8WhereTheClientOffersThem) {
+  const struct {
+    const char* what;
+    json encodings;
+    bool utf8;
+  } cases[] = {
+      {"offered beside UTF-16", {"utf-16", "utf-8"}, true},
+      {"not offered", {"utf-16", "utf-32"}, false},
+      {"not a list", "utf-8", false},
+  };
+  for (const auto& c : cases) {
+    Editor e;
+    const json r =
+        e.request("initialize", {{"capabilities", {{"general", {{"positionEncodings", c.encodings}}}}}});
+    if (c.utf8) {
+      EXPECT_EQ(r["result"]["capabilities"]["positionEncoding"], "utf-8") << c.what;
+    } else {
+      EXPECT_FALSE(r["result"]["capabilities"].contains("positionEncoding")) << c.what;
+    }
+    e.notify("initialized", json::object());
+    e.open(kCase, "vcf\n\xc3\xa9\xf0\x9f\x98\x80 x\n");
+    // After e-acute (two bytes, one unit) and the emoji (four bytes, two units).
+    const long long at = c.utf8 ? 7 : 4;
+    e.edit(kCase, {{range(1, at, 1, at + 1), "BAD"}});
+    e.settle();
+    EXPECT_EQ(e.readings.back(), "vcf\n\xc3\xa9\xf0\x9f\x98\x80 BAD\n") << c.what;
+    EXPECT_EQ(e.diagnostics(kCase), json::array({diagnostic(range(1, 0, 1, c.utf8 ? 10 : 7), "Bad line 2.")}))
+        << c.what << ": the line's end in the same units";
+  }
 }
 
 TEST(LanguageServer, FaultsAppearChangeAndClearAsTheTextIsEdited) {
@@ -388,11 +466,12 @@ TEST(LanguageServer, EditsTheServerCannotApplyAndDocumentsItDoesNotRead) {
   e.initialize();
   e.open(kCase, "BAD");
   e.settle();
-  // A change by range (the server asked for whole texts) is not applied.
+  // No change, or a change whose range is no range: nothing to read.
+  e.notify("textDocument/didChange", {{"textDocument", {{"uri", kCase}, {"version", 3}}}, {"contentChanges", json::array()}});
   e.notify("textDocument/didChange",
-           {{"textDocument", {{"uri", kCase}, {"version", 3}}},
-            {"contentChanges", json::array({{{"range", range(0, 0, 0, 3)}, {"text", "ok"}}})}});
-  e.notify("textDocument/didChange", {{"textDocument", {{"uri", kCase}}}, {"contentChanges", json::array()}});
+           {{"textDocument", {{"uri", kCase}, {"version", 4}}},
+            {"contentChanges", json::array({{{"range", {{"start", 0}, {"end", 3}}}, {"text", "ok"}}})}});
+  e.notify("textDocument/didChange", {{"textDocument", {{"uri", kCase}}}, {"contentChanges", json::array({{{"text", "ok"}}})}});
   e.settle();
   EXPECT_EQ(e.readings, std::vector<std::string>{"BAD"});
   // Not files, or not control files: kept, not read.

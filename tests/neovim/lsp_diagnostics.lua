@@ -14,7 +14,13 @@
 --                      Optional: "file", "severity" (else "error"), "code", "columns" (the
 --                      first and last character of the entry, from 1; else the range is not
 --                      looked at), "hover", "fix" (a quick fix offered on that line of the
---                      control file; applied, the file must read clean).
+--                      control file; applied, the file must read clean), "typing": edits
+--                      made one at a time in the buffer, as typing makes them (the client
+--                      sends each as a change of a range), each followed by the lines of the
+--                      control file's diagnostics it leaves:
+--                      [{"from": [line, column], "to": [line, column], "text": "...",
+--                        "faults": [line, ...]}, ...], lines and columns (characters) from 1,
+--                      "to" (the end of the characters replaced, exclusive) defaulting to "from".
 --   A diagnostic with a code links to the code's entry in the page of faults
 --   when the page is installed beside the server (../docs/faults.md).
 -- Ends Neovim with status 0 when every check holds, 1 otherwise.
@@ -142,6 +148,34 @@ local ok, err = pcall(function()
     }, timeout_ms, bufnr)
     local value = reply and reply.result and reply.result.contents and reply.result.contents.value or ""
     check(value:find(expected.hover, 1, true) ~= nil, "hover " .. vim.inspect(value) .. " lacks " .. vim.inspect(expected.hover))
+  end
+
+  if expected.typing then
+    local function byte(line, column)
+      local text = vim.api.nvim_buf_get_lines(bufnr, line - 1, line, false)[1] or ""
+      return vim.str_byteindex(text, column - 1)
+    end
+    for i, step in ipairs(expected.typing) do
+      local to = step.to or step.from
+      vim.api.nvim_buf_set_text(bufnr, step.from[1] - 1, byte(step.from[1], step.from[2]),
+                                to[1] - 1, byte(to[1], to[2]), vim.split(step.text, "\n", true))
+      local want = table.concat(step.faults, ",")
+      local got
+      local function fault_lines()
+        local lines = {}
+        for _, d in ipairs(vim.diagnostic.get(bufnr)) do table.insert(lines, d.lnum + 1) end
+        table.sort(lines)
+        got = table.concat(lines, ",")
+        return got == want
+      end
+      if not vim.wait(timeout_ms, fault_lines, 20) then
+        check(false, "typing step " .. i .. ": faults on lines {" .. got .. "}, expected {" .. want .. "}; buffer: " ..
+              vim.inspect(vim.api.nvim_buf_get_lines(bufnr, 0, -1, false)))
+      end
+    end
+    -- Back to the faulty text, for what follows.
+    vim.api.nvim_buf_set_lines(bufnr, 0, -1, false, original)
+    wait_for("the diagnostics to come back after typing", all_counts_match)
   end
 
   local function all_clear()
