@@ -67,6 +67,10 @@ struct DocumentAnalysis {
   std::string hover_markdown;
   // What the file does not break but a careful modeller wants to know.
   std::vector<DocumentFault> warnings{};
+  // UTF-8 paths of the files other than the control file that the reading
+  // opened or looked for (an observation data file, one that is missing):
+  // a change to one of them calls for a new reading.
+  std::vector<std::string> files_read{};
 };
 
 // The texts of the documents open in the editor, by their path key (see

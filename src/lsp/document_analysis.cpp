@@ -1,6 +1,8 @@
 #include "lsp/document_analysis.h"
 
 #include <optional>
+#include <mutex>
+#include <set>
 #include <string>
 
 #include "lsp/uri.h"
@@ -97,9 +99,16 @@ DocumentAnalysis analyse_control_file(const DocumentInput& input) {
   files.folder = folder_part(input.path, kNativePathStyle);
   const std::string name(file_name_part(input.path, kNativePathStyle));
   const std::string control_key = path_key(input.path);
+  // Files may be looked for from the reader's helper thread as well.
+  std::mutex files_read_mutex;
+  std::set<std::string> files_read;
   files.held_text = [&](const std::string& path) -> std::optional<std::string_view> {
     const std::string key = path_key(path);
     if (key == control_key) return input.text;
+    {
+      const std::lock_guard<std::mutex> lock(files_read_mutex);
+      files_read.insert(path);
+    }
     if (const auto it = input.open_texts->find(key); it != input.open_texts->end()) return it->second;
     return std::nullopt;
   };
@@ -118,6 +127,7 @@ DocumentAnalysis analyse_control_file(const DocumentInput& input) {
   result.hover_markdown = hover_of(o, costed);
   for (const FailureMessage& f : o.faults) result.faults.push_back(placed(f, files, control_key));
   for (const FailureMessage& w : o.warnings) result.warnings.push_back(placed(w, files, control_key));
+  result.files_read.assign(files_read.begin(), files_read.end());
   return result;
 }
 

@@ -117,6 +117,7 @@ LanguageServer::LanguageServer(Analyse analyse, Send send, CodeLink code_link)
   on_notification("textDocument/didClose", &LanguageServer::did_close, false);
   on_notification("textDocument/didSave", &LanguageServer::did_save, false);
   on_notification("workspace/didChangeConfiguration", &LanguageServer::did_change_configuration, false);
+  on_notification("workspace/didChangeWatchedFiles", &LanguageServer::did_change_watched_files, false);
 }
 
 template <class Params>
@@ -253,6 +254,10 @@ json LanguageServer::initialize(const json& params) {
       if (e == "utf-8") encoding_ = PositionEncoding::utf8;
     }
   }
+  const json* workspace = capabilities != nullptr ? member(*capabilities, "workspace") : nullptr;
+  const json* watched = workspace != nullptr ? member(*workspace, "didChangeWatchedFiles") : nullptr;
+  const json* dynamic = watched != nullptr ? member(*watched, "dynamicRegistration") : nullptr;
+  can_watch_files_ = dynamic != nullptr && *dynamic == true;
   json result = {{"capabilities",
                   {{"textDocumentSync", {{"openClose", true}, {"change", kIncrementalSync}, {"save", {{"includeText", false}}}}},
                    {"hoverProvider", true},
@@ -321,14 +326,24 @@ void LanguageServer::did_change(DidChangeTextDocumentParams& params) {
 void LanguageServer::did_close(DidCloseTextDocumentParams& params) {
   const std::string& uri = params.text_document.uri;
   if (documents_.find(uri) == nullptr) return;
+  const StoredDocument* doc = documents_.find(uri);
   const bool control = states_[uri].control;
+  const std::string key = doc->key;
   forget(uri);
   // Control files that name it read it from disk now.
-  if (!control) mark_all_control_documents_pending();
+  if (!control && !key.empty()) mark_readers_pending(key);
 }
 
 void LanguageServer::did_save(DidSaveTextDocumentParams& params) {
   if (const StoredDocument* doc = documents_.find(params.text_document.uri)) mark_pending(*doc);
+}
+
+void LanguageServer::did_change_watched_files(DidChangeWatchedFilesParams& params) {
+  for (const FileEvent& e : params.changes) {
+    // An open document is read from the editor's text, whatever its file holds.
+    if (documents_.find(e.uri) != nullptr) continue;
+    if (const std::optional<std::string> path = file_uri_to_path(e.uri)) mark_readers_pending(path_key(*path));
+  }
 }
 
 void LanguageServer::did_change_configuration(DidChangeConfigurationParams& params) {
@@ -350,9 +365,16 @@ void LanguageServer::forget(const std::string& uri) {
 void LanguageServer::mark_pending(const StoredDocument& changed) {
   if (states_[changed.uri].control) {
     pending_.insert(changed.uri);
-  } else {
-    // Any control file may name it (an observation data file, a schedule).
-    mark_all_control_documents_pending();
+  } else if (changed.is_file) {
+    mark_readers_pending(changed.key);
+  }
+}
+
+// Control files read again: those whose latest reading read the file of
+// path key `key` (an observation data file, a schedule), or looked for it.
+void LanguageServer::mark_readers_pending(const std::string& key) {
+  for (const auto& [uri, state] : states_) {
+    if (state.control && state.named.count(key) != 0) pending_.insert(uri);
   }
 }
 
@@ -368,6 +390,53 @@ void LanguageServer::analyse_pending() {
     pending_.erase(pending_.begin());
     if (const StoredDocument* doc = documents_.find(uri)) analyse(*doc);
   }
+  watch_named_files();
+}
+
+// Asks the client to watch the files the open control files name, where it
+// registers watchers: when the set changes, the old registration is
+// replaced by one for the new set. A watcher's pattern is the file's path
+// with the characters that patterns give a meaning to taken as themselves.
+void LanguageServer::watch_named_files() {
+  if (!can_watch_files_) return;
+  std::set<std::string> paths;
+  for (const auto& [uri, state] : states_) {
+    for (const auto& [key, path] : state.named) paths.insert(path);
+  }
+  if (paths == watched_) return;
+  const std::string method = "workspace/didChangeWatchedFiles";
+  if (registration_) {
+    // The protocol spells the member "unregisterations".
+    send_(dump(json{{"jsonrpc", "2.0"},
+                    {"id", "vcost_mx.unregister." + *registration_},
+                    {"method", "client/unregisterCapability"},
+                    {"params", {{"unregisterations", json::array({{{"id", *registration_}, {"method", method}}})}}}}));
+    registration_.reset();
+  }
+  watched_ = std::move(paths);
+  if (watched_.empty()) return;
+  registration_ = "vcost_mx.watch." + std::to_string(++registrations_);
+  json watchers = json::array();
+  for (const std::string& path : watched_) {
+    std::string pattern;
+    for (const char c : path) {
+      if (c == '*' || c == '?' || c == '[' || c == ']' || c == '{' || c == '}') {
+        pattern += '[';
+        pattern += c;
+        pattern += ']';
+      } else {
+        pattern += c == '\\' ? '/' : c;
+      }
+    }
+    watchers.push_back({{"globPattern", std::move(pattern)}});
+  }
+  const json registration = {{"id", *registration_},
+                             {"method", method},
+                             {"registerOptions", {{"watchers", std::move(watchers)}}}};
+  send_(dump(json{{"jsonrpc", "2.0"},
+                  {"id", "vcost_mx.register." + *registration_},
+                  {"method", "client/registerCapability"},
+                  {"params", {{"registrations", json::array({registration})}}}}));
 }
 
 void LanguageServer::analyse(const StoredDocument& doc) {
@@ -378,7 +447,10 @@ void LanguageServer::analyse(const StoredDocument& doc) {
     log(kLogError, "vcost_mx: " + doc.path + " could not be read: " + e.what());
     return;
   }
-  states_[doc.uri].hover = std::move(result.hover_markdown);
+  DocumentState& state = states_[doc.uri];
+  state.hover = std::move(result.hover_markdown);
+  state.named.clear();
+  for (const std::string& path : result.files_read) state.named.emplace(path_key(path), path);
   // Where a file a finding names stands: the control file itself, a file
   // open in the editor (its lines known, its version seen), or a file on disk.
   std::map<std::string, std::optional<std::int64_t>> versions;
@@ -388,7 +460,9 @@ void LanguageServer::analyse(const StoredDocument& doc) {
       return FilePlace{doc.uri, &doc.lines()};
     }
     const std::string resolved = join_path(folder_part(doc.path, kNativePathStyle), path, kNativePathStyle);
-    if (const StoredDocument* open = documents_.find_by_key(path_key(resolved))) {
+    const std::string key = path_key(resolved);
+    state.named.emplace(key, resolved);
+    if (const StoredDocument* open = documents_.find_by_key(key)) {
       versions.try_emplace(open->uri, open->version);
       return FilePlace{open->uri, &open->lines()};
     }

@@ -107,6 +107,9 @@ class LanguageServer {
     bool control = false;           // read as a control file
     std::string hover;              // from its latest reading
     std::set<std::string> targets;  // URIs it published findings to
+    // The files its latest reading read or placed findings in: paths by
+    // path key. A change to one reads the control file again.
+    std::map<std::string, std::string> named;
   };
 
   // The findings that one control file's reading placed in a file, and the
@@ -127,10 +130,13 @@ class LanguageServer {
   void did_close(DidCloseTextDocumentParams& params);
   void did_save(DidSaveTextDocumentParams& params);
   void did_change_configuration(DidChangeConfigurationParams& params);
+  void did_change_watched_files(DidChangeWatchedFilesParams& params);
 
   void forget(const std::string& uri);
   void mark_pending(const StoredDocument& changed);
+  void mark_readers_pending(const std::string& key);
   void mark_all_control_documents_pending();
+  void watch_named_files();
   void analyse(const StoredDocument& doc);
   void publish(const std::string& uri, std::map<std::string, SourceFindings> by_target);
   void publish_target(const std::string& target);
@@ -145,6 +151,12 @@ class LanguageServer {
   CodeLink code_link_;
   LspSettings settings_;
   PositionEncoding encoding_ = PositionEncoding::utf16;
+  // The client registers file watchers when asked (the files the control
+  // files name, watched on disk).
+  bool can_watch_files_ = false;
+  std::set<std::string> watched_;   // paths of the registered watchers
+  std::optional<std::string> registration_;  // the id of the registration in force
+  int registrations_ = 0;                     // registrations sent, for their ids
   bool initialized_ = false;
   bool shutdown_ = false;
   bool exit_requested_ = false;

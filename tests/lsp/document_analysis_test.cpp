@@ -70,6 +70,7 @@ TEST(DocumentAnalysis, ReadsTheEditorsTextNotTheFileOnDisk) {
             std::string::npos)
       << clean.result.hover_markdown;
   EXPECT_NE(clean.result.hover_markdown.find("$1350.00"), std::string::npos) << clean.result.hover_markdown;
+  EXPECT_TRUE(clean.result.files_read.empty()) << "a control file that names no file to read";
   const Analysed uncosted = analyse(good, {}, {});
   EXPECT_EQ(uncosted.result.hover_markdown.find('$'), std::string::npos) << "no costs without the settings";
 }
@@ -90,6 +91,9 @@ TEST(DocumentAnalysis, FaultsOfANamedFileStandInThatFileFromItsOpenText) {
   };
   for (const Case& c : cases) {
     const Analysed a = analyse(control, c.on_disk, c.open);
+    // The file it read, for the server to read the control file again when it changes.
+    ASSERT_EQ(a.result.files_read.size(), 1u) << c.name;
+    EXPECT_EQ(path_key(a.result.files_read[0]), path_key(a.folder + "external_obs.csv")) << c.name;
     ASSERT_EQ(a.result.faults.size(), c.faults) << c.name;
     EXPECT_EQ(a.result.faults[0].message, "Illegal entry on line 19 of file case.vrn. Check with VORNCHEK.") << c.name;
     EXPECT_EQ(a.result.faults[0].path, "") << c.name;

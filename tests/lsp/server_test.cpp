@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -325,6 +326,93 @@ TEST(LanguageServer, FaultsInOtherFilesArePublishedOnTheirUris) {
   EXPECT_EQ(e.diagnostics(kCase), json::array());
 }
 
+const std::string kFolder = kNativePathStyle == PathStyle::windows ? "c:/calib/" : "/calib/";
+
+TEST(LanguageServer, AChangeToANamedFileReadsTheControlFilesThatNameIt) {
+  Editor e;
+  e.initialize();
+  e.open(kCase, "vcf\nEXT obs.csv 2\n");
+  e.open(kOther, "vcf\nREAD sched.csv\n");
+  e.settle();
+  ASSERT_EQ(e.readings.size(), 2U);
+  const std::string sched = path_to_file_uri(kFolder + "sched.csv");
+  const auto watched = [&](const std::string& uri, int type) {
+    e.notify("workspace/didChangeWatchedFiles", {{"changes", json::array({{{"uri", uri}, {"type", type}}})}});
+  };
+  const struct {
+    const char* what;
+    std::function<void()> act;
+    std::vector<std::string> read;  // the texts read again, in order
+  } steps[] = {
+      {"the named file opened", [&] { e.open(kObs, "h\nrow\n"); }, {"vcf\nEXT obs.csv 2\n"}},
+      {"its text changed", [&] { e.change(kObs, "h\nrow two\n"); }, {"vcf\nEXT obs.csv 2\n"}},
+      {"saved", [&] { e.notify("textDocument/didSave", {{"textDocument", {{"uri", kObs}}}}); }, {"vcf\nEXT obs.csv 2\n"}},
+      {"a file no control file names", [&] { e.open(path_to_file_uri(kFolder + "notes.txt"), "x"); }, {}},
+      {"closed: read from disk now", [&] { e.notify("textDocument/didClose", {{"textDocument", {{"uri", kObs}}}}); },
+       {"vcf\nEXT obs.csv 2\n"}},
+      {"changed on disk", [&] { watched(kObs, 2); }, {"vcf\nEXT obs.csv 2\n"}},
+      {"the other's file created on disk", [&] { watched(sched, 1); }, {"vcf\nREAD sched.csv\n"}},
+      {"deleted", [&] { watched(sched, 3); }, {"vcf\nREAD sched.csv\n"}},
+      {"a file on disk that no control file names", [&] { watched(path_to_file_uri(kFolder + "x.csv"), 2); }, {}},
+      {"an open control file changed on disk: its open text stands", [&] { watched(kCase, 2); }, {}},
+  };
+  for (const auto& step : steps) {
+    const std::size_t before = e.readings.size();
+    step.act();
+    e.settle();
+    EXPECT_EQ(std::vector<std::string>(e.readings.begin() + static_cast<std::ptrdiff_t>(before), e.readings.end()),
+              step.read)
+        << step.what;
+  }
+}
+
+// The watchers of the registration requests the server sent, in order.
+std::vector<json> registrations(const std::vector<json>& sent) {
+  std::vector<json> out;
+  for (const json& m : sent) {
+    if (m.value("method", "") == "client/registerCapability") {
+      const json& r = m["params"]["registrations"][0];
+      EXPECT_EQ(r["method"], "workspace/didChangeWatchedFiles");
+      out.push_back(r["registerOptions"]["watchers"]);
+    }
+  }
+  return out;
+}
+
+TEST(LanguageServer, TheNamedFilesAreWatchedWhereTheClientRegistersWatchers) {
+  Editor e;
+  e.request("initialize",
+            {{"capabilities", {{"workspace", {{"didChangeWatchedFiles", {{"dynamicRegistration", true}}}}}}}});
+  e.notify("initialized", json::object());
+  e.open(kCase, "vcf\nEXT obs.csv 2\nREAD sub/a[1]*.csv\n");
+  e.settle();
+  const json watchers = json::array({{{"globPattern", kFolder + "obs.csv"}}, {{"globPattern", kFolder + "sub/a[[]1[]][*].csv"}}});
+  ASSERT_EQ(registrations(e.sent), std::vector<json>{watchers}) << "a name's pattern characters stand for themselves";
+  const std::string first_id = e.sent.back()["params"]["registrations"][0]["id"];
+  // The client's answer to the request is taken in silence.
+  EXPECT_TRUE(e.raw(json{{"jsonrpc", "2.0"}, {"id", e.sent.back()["id"]}, {"result", nullptr}}.dump()).empty());
+
+  e.change(kCase, "vcf\nEXT obs.csv 3\nREAD sub/a[1]*.csv\n");
+  e.settle();
+  EXPECT_EQ(registrations(e.sent).size(), 1U) << "the same files: no new registration";
+
+  e.change(kCase, "vcf\nEXT obs.csv 3\n");
+  e.settle();
+  ASSERT_EQ(registrations(e.sent).size(), 2U);
+  EXPECT_EQ(registrations(e.sent).back(), json::array({{{"globPattern", kFolder + "obs.csv"}}}));
+  const auto unregistered = std::find_if(e.sent.begin(), e.sent.end(), [](const json& m) {
+    return m.value("method", "") == "client/unregisterCapability";
+  });
+  ASSERT_NE(unregistered, e.sent.end());
+  EXPECT_EQ((*unregistered)["params"]["unregisterations"][0]["id"], first_id);
+
+  Editor plain;
+  plain.initialize();
+  plain.open(kCase, "vcf\nEXT obs.csv 2\n");
+  plain.settle();
+  EXPECT_TRUE(registrations(plain.sent).empty()) << "not asked of a client that does not register watchers";
+}
+
 TEST(LanguageServer, AFileNamedByTwoControlFilesShowsTheFaultsOfBoth) {
   Editor e;
   e.initialize();
@@ -481,7 +569,7 @@ TEST(LanguageServer, EditsTheServerCannotApplyAndDocumentsItDoesNotRead) {
   e.settle();
   EXPECT_EQ(e.publications("untitled:Untitled-1.vrn"), 0U);
   EXPECT_EQ(e.publications("git:/calib/case.vrn?%7B%7D"), 0U);
-  EXPECT_EQ(e.readings.size(), 2U) << "only the control file, read again because a file it may name opened";
+  EXPECT_EQ(e.readings.size(), 1U) << "only the control file, and only once: it names none of them";
 }
 
 TEST(LanguageServer, AFailedReadingLeavesTheDiagnosticsAsTheyWere) {

@@ -20,7 +20,10 @@
 --                      control file's diagnostics it leaves:
 --                      [{"from": [line, column], "to": [line, column], "text": "...",
 --                        "faults": [line, ...]}, ...], lines and columns (characters) from 1,
---                      "to" (the end of the characters replaced, exclusive) defaulting to "from".
+--                      "to" (the end of the characters replaced, exclusive) defaulting to "from";
+--                      "named_fix": {"file": "obs.csv", "line": 5, "text": "..."}: that line of
+--                      a file the control file names is mended in the file's own buffer and
+--                      saved; every diagnostic must clear, the control file left as it was.
 --   A diagnostic with a code links to the code's entry in the page of faults
 --   when the page is installed beside the server (../docs/faults.md).
 -- Ends Neovim with status 0 when every check holds, 1 otherwise.
@@ -222,6 +225,24 @@ local ok, err = pcall(function()
     -- Back to the faulty text, for the edit below.
     vim.api.nvim_buf_set_lines(bufnr, 0, -1, false, original)
     wait_for("the diagnostics to come back", all_counts_match)
+  end
+
+  if expected.named_fix then
+    local fix = expected.named_fix
+    local path = dir .. "/" .. fix.file
+    local control_lines = vim.api.nvim_buf_get_lines(bufnr, 0, -1, false)
+    local control_modified = vim.bo[bufnr].modified
+    vim.cmd("hide edit " .. vim.fn.fnameescape(path))
+    local named = vim.api.nvim_get_current_buf()
+    check(vim.lsp.buf_attach_client(named, client_id), "the buffer of " .. fix.file .. " could not be attached")
+    vim.api.nvim_buf_set_lines(named, fix.line - 1, fix.line, false, { fix.text })
+    vim.cmd("silent write")
+    wait_for("the diagnostics to clear after " .. fix.file .. " was mended and saved", all_clear)
+    check(vim.fn.readfile(path)[fix.line] == fix.text, fix.file .. " was not saved")
+    check(vim.deep_equal(vim.api.nvim_buf_get_lines(bufnr, 0, -1, false), control_lines), "the control file's buffer changed")
+    check(vim.bo[bufnr].modified == control_modified, "the control file's buffer was saved or changed")
+    check(read_file(control) == on_disk, "the control file on disk changed")
+    vim.cmd("buffer " .. bufnr)
   end
 
   -- Mend the text in the buffer only: the server reads the editor's text.
