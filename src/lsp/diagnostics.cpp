@@ -30,6 +30,16 @@ std::map<std::string, std::vector<PublishedFinding>> findings_by_file(DocumentAn
                     {"severity", severity},
                     {"source", "vcost_mx"},
                     {"message", std::move(finding.message)}};
+    if (!finding.related.empty()) {
+      json related = json::array();
+      for (DocumentRelated& r : finding.related) {
+        const FilePlace in = place(r.path);
+        related.push_back({{"location",
+                            {{"uri", in.uri}, {"range", text_range(in.lines, protocol_line(r.line), r.columns, encoding)}}},
+                           {"message", std::move(r.message)}});
+      }
+      p.diagnostic["relatedInformation"] = std::move(related);
+    }
     if (!finding.code.empty()) {
       p.diagnostic["code"] = finding.code;
       if (const std::string href = code_link ? code_link(finding.code) : std::string(); !href.empty())

@@ -37,7 +37,8 @@ using PlaceFile = std::function<FilePlace(const std::string& path)>;
 // The findings of `analysis` (taken from it) by the URI of the file they lie
 // in: faults as errors, warnings as warnings, each on its entry (the whole
 // line where it names none, the first line of the control file where it
-// names no line), its code linked by `code_link` where that gives a link.
+// names no line), its code linked by `code_link` where that gives a link,
+// the places elsewhere that bear on it as its relatedInformation.
 std::map<std::string, std::vector<PublishedFinding>> findings_by_file(DocumentAnalysis& analysis,
                                                                      const PlaceFile& place,
                                                                      const CodeLink& code_link,

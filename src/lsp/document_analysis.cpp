@@ -72,21 +72,22 @@ DocumentFault placed(const FailureMessage& f, const FileAccess& files, const std
     const std::string resolved = files.resolve(*f.path);
     if (path_key(resolved) != control_key) out.path = resolved;
   }
+  // An edit or a related place names its file as the finding's message does.
+  const auto path_of = [&](const std::string& file) {
+    if (f.file && file == *f.file) return out.path;
+    std::string name = file;
+    if (name.size() >= 2 && name.front() == '"' && name.back() == '"') name = name.substr(1, name.size() - 2);
+    const std::string resolved = files.resolve(name);
+    return path_key(resolved) == control_key ? std::string() : resolved;
+  };
   for (const Fix& fix : f.fixes) {
     DocumentFix mend{fix.title, fix.preferred, {}};
     for (const TextEdit& e : fix.edits) {
-      // An edit names its file as the finding's message does.
-      std::string path = out.path;
-      if (!f.file || e.file != *f.file) {
-        std::string name = e.file;
-        if (name.size() >= 2 && name.front() == '"' && name.back() == '"') name = name.substr(1, name.size() - 2);
-        const std::string resolved = files.resolve(name);
-        path = path_key(resolved) == control_key ? std::string() : resolved;
-      }
-      mend.edits.push_back({std::move(path), e.line, e.first_column, e.last_column, e.text});
+      mend.edits.push_back({path_of(e.file), e.line, e.first_column, e.last_column, e.text});
     }
     out.fixes.push_back(std::move(mend));
   }
+  for (const RelatedPlace& r : f.related) out.related.push_back({path_of(r.file), r.line, r.columns, r.message});
   return out;
 }
 

@@ -94,7 +94,7 @@ std::optional<LspSettings> settings_from_json(const json& value) {
   const json* section = member(value, "vcost_mx");
   if (section == nullptr || !section->is_object()) {
     const bool flat = value.contains("runtime") || value.contains("agents") || value.contains("rate") ||
-                      value.contains("itn_override");
+                      value.contains("itn_override") || value.contains("itnOverride");
     if (!flat) return std::nullopt;
     section = &value;
   }
@@ -102,7 +102,11 @@ std::optional<LspSettings> settings_from_json(const json& value) {
   if (const json* v = member(*section, "runtime")) s.runtime = number_setting(*v);
   if (const json* v = member(*section, "agents")) s.agents = whole_setting(*v);
   if (const json* v = member(*section, "rate")) s.rate = number_setting(*v);
-  if (const json* v = member(*section, "itn_override")) s.itn_override = whole_setting(*v);
+  // The name as on the command line, or in the camel case of editors'
+  // settings; the first where both are given.
+  const json* itn_override = member(*section, "itn_override");
+  if (itn_override == nullptr) itn_override = member(*section, "itnOverride");
+  if (itn_override != nullptr) s.itn_override = whole_setting(*itn_override);
   return s;
 }
 

@@ -182,7 +182,8 @@ int run_language_server(std::istream& in, std::ostream& out, Analyse analyse, Co
 
 // Settings from initializationOptions or workspace/didChangeConfiguration's
 // settings: the object under "vcost_mx", or the object itself when it holds
-// one of the settings' names. None when it holds neither.
+// one of the settings' names (runtime, agents, rate, itn_override or
+// itnOverride). None when it holds neither.
 std::optional<LspSettings> settings_from_json(const nlohmann::json& value);
 
 }  // namespace vcost::lsp

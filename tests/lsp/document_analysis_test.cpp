@@ -129,6 +129,21 @@ TEST(DocumentAnalysis, FindingsKeepTheirCodesColumnsAndFixesAndWarningsAreLooked
   EXPECT_EQ(edit.first_column, 7);
   EXPECT_EQ(edit.last_column, 7);
   EXPECT_EQ(edit.text, "3");
+  // The place the count is held against: the section's header line.
+  ASSERT_EQ(w.related.size(), 1u);
+  EXPECT_EQ(w.related[0].path, "");
+  EXPECT_EQ(w.related[0].line, 11);
+  EXPECT_EQ(w.related[0].columns, std::nullopt);
+  EXPECT_EQ(w.related[0].message, "The parameter groups section holds 3 lines.");
+
+  // A count held against a named file: related to the header of the section naming it.
+  const Analysed counted = analyse(replaced(example("external.vrn"), "\n6 10 1 0 2\n", "\n6 9 1 0 2\n"),
+                                   {{"external_obs.csv", example("external_obs.csv")}}, {});
+  ASSERT_EQ(counted.result.warnings.size(), 1u);
+  ASSERT_EQ(counted.result.warnings[0].related.size(), 1u);
+  EXPECT_EQ(counted.result.warnings[0].related[0].line, 27);
+  EXPECT_EQ(counted.result.warnings[0].related[0].message,
+            "The observation data file external_obs.csv holds 10 observation lines.");
 
   // A fault of a named file keeps its columns in that file's line.
   const std::string obs = replaced(example("external_obs.csv"), "h4  45.599  2.0  heads  0.5", "h4  45.599  2.0  heds  0.5");

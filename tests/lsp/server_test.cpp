@@ -484,6 +484,9 @@ TEST(LanguageServer, SettingsReadFromJson) {
       {R"({"vcost_mx":{"runtime":"ten","agents":8.5,"rate":[],"itn_override":1e12}})", LspSettings{}},
       {R"({"vcost_mx":{"runtime":-1,"agents":0,"rate":-2}})", LspSettings{-1.0, 0, -2.0, std::nullopt}},
       {R"({"agents":4.0})", LspSettings{std::nullopt, 4, std::nullopt, std::nullopt}},
+      {R"({"vcost_mx":{"runtime":10,"itnOverride":5}})", LspSettings{10.0, std::nullopt, std::nullopt, 5}},
+      {R"({"itnOverride":"6"})", LspSettings{std::nullopt, std::nullopt, std::nullopt, 6}},
+      {R"({"vcost_mx":{"itn_override":2,"itnOverride":5}})", LspSettings{std::nullopt, std::nullopt, std::nullopt, 2}},
       {R"({"vcost_mx":5,"rate":1})", LspSettings{std::nullopt, std::nullopt, 1.0, std::nullopt}},
       {R"({"other":1})", std::nullopt},
       {R"([1,2])", std::nullopt},
@@ -681,6 +684,25 @@ TEST(LanguageServer, FindingsAreDiagnosticsWithTheirRangesCodesAndSeverities) {
   plain.settle();
   EXPECT_EQ(plain.diagnostics(kCase)[0]["code"], "PD06");
   EXPECT_FALSE(plain.diagnostics(kCase)[0].contains("codeDescription"));
+}
+
+TEST(LanguageServer, PlacesElsewhereAreTheDiagnosticsRelatedInformation) {
+  DocumentAnalysis a;
+  DocumentFault w{"NPARGP is 2.", 2, "", "WC01", Columns{7, 7}, {}};
+  w.related.push_back({"", 3, std::nullopt, "The parameter groups section holds 3 lines."});
+  w.related.push_back({"obs.csv", 2, Columns{2, 3}, "Named here."});
+  a.warnings.push_back(w);
+  Editor e(reading(a));
+  e.initialize();
+  e.open(kCase, "vcf\n14 24 2 0 2\n\xf0\x9f\x98\x80 * parameter groups\n");
+  e.settle();
+  const json d = e.diagnostics(kCase);
+  ASSERT_EQ(d.size(), 1U);
+  EXPECT_EQ(d[0]["relatedInformation"],
+            json::array({{{"location", {{"uri", kCase}, {"range", range(2, 0, 2, 21)}}},
+                          {"message", "The parameter groups section holds 3 lines."}},
+                         {{"location", {{"uri", kObs}, {"range", range(1, 1, 1, 3)}}}, {"message", "Named here."}}}))
+      << "the whole header line, in UTF-16 units; a file not open: a column one unit";
 }
 
 TEST(LanguageServer, QuickFixesForTheDiagnosticsAtARange) {

@@ -11,7 +11,9 @@
 --                       "hover": "text the hover on line 1 holds",
 --                       "fix": {"line": 4, "title": "Set NPARGP to 3", "preferred": true,
 --                               "text": "the line once the fix is applied"}}
---                      Optional: "file", "severity" (else "error"), "code", "columns" (the
+--                      Optional: "file", "severity" (else "error"), "code", "related" (the
+--                      places the diagnostic relates, in the control file: [{"line": 15,
+--                      "message": "..."}]), "columns" (the
 --                      first and last character of the entry, from 1; else the range is not
 --                      looked at), "hover", "fix" (a quick fix offered on that line of the
 --                      control file; applied, the file must read clean), "typing": edits
@@ -129,6 +131,16 @@ local ok, err = pcall(function()
         local last = vim.str_byteindex(text, e.columns[2])
         check(d.col == first and d.end_col == last and d.end_lnum == d.lnum,
               where .. ": bytes " .. d.col .. "-" .. d.end_col .. ", expected " .. first .. "-" .. last)
+      end
+      if e.related then
+        local lsp = d.user_data and d.user_data.lsp or {}
+        local got_related = lsp.relatedInformation or {}
+        check(#got_related == #e.related, where .. ": " .. #got_related .. " related places, expected " .. #e.related)
+        for k, r in ipairs(e.related) do
+          local g = got_related[k] or { location = { range = { start = {} } } }
+          check(g.location.uri == vim.uri_from_bufnr(bufnr) and g.location.range.start.line == r.line - 1
+                and g.message == r.message, where .. ": related place " .. vim.inspect(g))
+        end
       end
       if e.code then
         check(d.code == e.code, where .. ": code " .. tostring(d.code) .. ", expected " .. e.code)
