@@ -125,8 +125,15 @@ LanguageServer::LanguageServer(Analyse analyse, Send send, CodeLink code_link)
 }
 
 template <class Params>
+void LanguageServer::on_request(std::string method, std::function<json(const Params&)> handler) {
+  requests_[std::move(method)] = [handler = std::move(handler)](const json& params) {
+    return handler(params.get<Params>());
+  };
+}
+
+template <class Params>
 void LanguageServer::on_request(std::string method, json (LanguageServer::*handler)(const Params&)) {
-  requests_[std::move(method)] = [this, handler](const json& params) { return (this->*handler)(params.get<Params>()); };
+  on_request<Params>(std::move(method), [this, handler](const Params& p) { return (this->*handler)(p); });
 }
 
 template <class Params>

@@ -7,6 +7,11 @@
 // text after a range moves, so a keystroke in a large file costs no copy of
 // it.
 //
+// A control file is read again when its text changes, and when a file its
+// latest reading read changes (an observation data file: its text open in
+// the editor, its save, or its file on disk, which the server asks the
+// client to watch where the client registers watchers).
+//
 // Everything runs on the caller's thread. A document is read again when its
 // text changes, but only once the input holds no further message already
 // waiting: a burst of changes (typing, a paste, a replace-all) is read once,
@@ -96,7 +101,12 @@ class LanguageServer {
     bool log_bad_params = false;
   };
 
-  // Registers `handler` for requests of `method`: one line per method.
+  // Registers `handler` for requests of `method`: one line per method, in
+  // the constructor. A handler is a member function or any function of the
+  // typed parameters, e.g. of a module of its own given documents_:
+  //   on_request<MyParams>("textDocument/x", [this](const MyParams& p) { return answer(documents_, p); });
+  template <class Params>
+  void on_request(std::string method, std::function<nlohmann::json(const Params&)> handler);
   template <class Params>
   void on_request(std::string method, nlohmann::json (LanguageServer::*handler)(const Params&));
   template <class Params>
