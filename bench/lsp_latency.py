@@ -15,24 +15,26 @@ rate 0.5) and the file opened. Then, N times in turn:
     fault listed); --baseline gives another command, {name} being the file's
     name without .vrn and {folder} its folder. Wall time of the process,
     start included, and its CPU time (user + system);
-  - the file's text is changed in the server (the whole text, as the server
-    synchronises, plus a comment line that differs each time, so every text
-    is new) and the time taken from sending the didChange to receiving the
+  - one character is typed into the file's text in the server (a change of
+    a range, as the server synchronises incrementally: a comment line at the
+    end of the text grows by one character each time, so every text is new)
+    and the time taken from sending the didChange to receiving the
     publishDiagnostics of that document is measured. The message is encoded
     before the clock starts; sending it (through the pipe), the server's
-    decoding of it, its reading and the diagnostics' way back are counted.
+    decoding of it and applying of the change, its reading and the
+    diagnostics' way back are counted.
 
-The two are interleaved so that both see the same load. Then a burst of
---burst changes (default 10) is sent twice: back to back, and one every
-quarter of the median change time, so that newer texts also arrive while an
-older one is being read. Each text has a fault on a line of its own (the
-first parameter's transformation made illegal, after a number of comment
-lines that tells the texts apart); every publishDiagnostics that follows is
-matched to its text, and the check passes when each publication is of a
-newer text than the one before it and the last is of the last text (then
-nothing more comes for three times the slowest change, at least a second).
-The tool's runs read the file as saved: the server's texts are that plus
-one comment line.
+The two are interleaved so that both see the same load. Then the first
+parameter's transformation is made illegal (one change of that line), and a
+burst of --burst changes (default 10) is sent twice: back to back, and one
+every quarter of the median change time, so that newer texts also arrive
+while an older one is being read. Each change inserts a comment line "#"
+after the first line, so each text has the fault on a line of its own;
+every publishDiagnostics that follows is matched to its text, and the check
+passes when each publication is of a newer text than the one before it and
+the last is of the last text (then nothing more comes for three times the
+slowest change, at least a second). The tool's runs read the file as saved:
+the server's texts are that plus one comment line.
 
 Prints, per file, its size, the tool's best and median times, the server's,
 the server's median less the tool's median against the target (--target,
@@ -108,9 +110,20 @@ def is_diagnostics(uri):
     return lambda m: m.get("method") == "textDocument/publishDiagnostics" and m["params"]["uri"] == uri
 
 
-def change(uri, version, text):
+def edit(uri, version, line, character, end_line, end_character, text):
+    """A didChange replacing the range (line, character)-(end_line, end_character) by `text`."""
+    at = {"start": {"line": line, "character": character}, "end": {"line": end_line, "character": end_character}}
     return {"jsonrpc": "2.0", "method": "textDocument/didChange",
-            "params": {"textDocument": {"uri": uri, "version": version}, "contentChanges": [{"text": text}]}}
+            "params": {"textDocument": {"uri": uri, "version": version},
+                       "contentChanges": [{"range": at, "text": text}]}}
+
+
+def insert(uri, version, line, character, text):
+    return edit(uri, version, line, character, line, character, text)
+
+
+def utf16_units(text):
+    return len(text.encode("utf-16-le", errors="surrogatepass")) // 2
 
 
 def run_tool(command, folder):
@@ -125,24 +138,17 @@ def run_tool(command, folder):
     return wall, usage.ru_utime + usage.ru_stime
 
 
-def burst_texts(text, count):
-    """`count` texts, each with the first parameter's transformation made
-    illegal, after i comment lines: the i-th text's fault stands on a line of
-    its own. Returns the texts and, for each, the line (from 0) of its fault;
-    None when the text has no parameter data."""
-    lines = text.splitlines(keepends=True)
+def illegal_parameter(text):
+    """The line (from 0) of the first parameter, its length in UTF-16 units and
+    the line with its transformation made illegal; None when the text has no
+    parameter data."""
+    lines = text.splitlines()
     header = next((k for k, l in enumerate(lines) if l.strip().lower() == "* parameter data"), None)
     if header is None or header + 1 >= len(lines) or len(lines[header + 1].split()) < 2:
         return None
     fields = lines[header + 1].split()
     fields[1] = "illegal_transformation"
-    bad = " ".join(fields) + "\n"
-    texts, fault_lines = [], []
-    for i in range(count):
-        texts.append("".join(lines[:1]) + "# burst\n" * i + "".join(lines[1:header + 1]) + bad +
-                     "".join(lines[header + 2:]))
-        fault_lines.append(header + 1 + i)
-    return texts, fault_lines
+    return header + 1, utf16_units(lines[header + 1]), " ".join(fields)
 
 
 def measure(path, server_command, tool_command, runs, burst):
@@ -164,13 +170,20 @@ def measure(path, server_command, tool_command, runs, burst):
 
     tool_wall, tool_cpu, server = [], [], []
     version = 1
+    # The comment line typed at the end of the text, a character at a time.
+    last_line = text.count("\n")
+    newline = "" if text.endswith("\n") or not text else "\n"
     for i in range(runs):
         if tool_command:
             wall, cpu = run_tool(tool_command, folder)
             tool_wall.append(wall)
             tool_cpu.append(cpu)
         version += 1
-        data = Server.frame(change(uri, version, text + "# change %d\n" % i))
+        if i == 0:
+            data = Server.frame(insert(uri, version, last_line, utf16_units(text.split("\n")[-1]), newline + "#"))
+            last_line += 1 if newline else 0
+        else:
+            data = Server.frame(insert(uri, version, last_line, i, str(i % 10)))
         start = time.perf_counter()
         s.write(data)
         received, m = s.wait(is_diagnostics(uri))
@@ -180,26 +193,34 @@ def measure(path, server_command, tool_command, runs, burst):
                              % (path, len(m["params"]["diagnostics"]), faults))
 
     verdicts = []
-    made = burst_texts(text, burst) if burst > 0 else None
-    if made:
+    bad = illegal_parameter(text) if burst > 0 else None
+    if bad:
+        line, units, bad_line = bad
+        version += 1
+        s.send(edit(uri, version, line, 0, line, units, bad_line))
+        s.wait(lambda m: is_diagnostics(uri)(m) and m["params"].get("version") == version)
         # Back to back, then one every quarter of the median change, so that
         # texts also arrive while an older one is being read.
+        inserted = 0
         for gap in (0.0, statistics.median(server) / 4):
-            verdict, version = check_burst(s, uri, version, made, gap, max(server))
+            fault_lines = [line + inserted + k + 1 for k in range(burst)]
+            verdict, version = check_burst(s, uri, version, burst, fault_lines, gap, max(server))
+            inserted += burst
             verdicts.append(verdict)
     s.close()
     return tool_wall, tool_cpu, server, faults, "; ".join(verdicts) or "-"
 
 
-def check_burst(s, uri, version, made, gap, slowest):
-    """Sends the burst's texts `gap` seconds apart and matches every
-    publication that follows to its text. Returns a verdict and the last
-    version sent."""
-    texts, fault_lines = made
+def check_burst(s, uri, version, count, fault_lines, gap, slowest):
+    """Sends `count` changes `gap` seconds apart, each inserting a comment
+    line after the first line (the k-th text's fault then stands on
+    fault_lines[k]), and matches every publication that follows to its text.
+    Returns a verdict and the last version sent."""
+    texts = range(count)
     frames = []
-    for t in texts:
+    for _ in texts:
         version += 1
-        frames.append(Server.frame(change(uri, version, t)))
+        frames.append(Server.frame(insert(uri, version, 1, 0, "#\n")))
     for k, data in enumerate(frames):
         if k and gap:
             time.sleep(gap)

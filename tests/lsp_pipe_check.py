@@ -117,7 +117,7 @@ def check_session(command, folder, windows):
         "processId": os.getpid(), "rootUri": file_uri(folder, windows), "capabilities": {},
         "initializationOptions": {"vcost_mx": {"runtime": 10, "agents": 8, "rate": 0.5}}}))
     caps = r["result"]["capabilities"]
-    assert caps["textDocumentSync"]["change"] == 1 and caps["textDocumentSync"]["openClose"], caps
+    assert caps["textDocumentSync"]["change"] == 2 and caps["textDocumentSync"]["openClose"], caps
     assert caps["hoverProvider"] is True, caps
     assert caps["codeActionProvider"] == {"codeActionKinds": ["quickfix"]}, caps
     s.notify("initialized", {})

@@ -2,6 +2,7 @@
 // columns of the entry at fault and the fixes that the file's own lines show.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,19 @@ struct Fix {
   std::vector<TextEdit> edits;
   bool preferred = false;
   friend bool operator==(const Fix&, const Fix&) = default;
+};
+
+// A place elsewhere that bears on a finding (the section a count is held
+// against): a line of a file, named as the finding's file is named, the
+// entry in it where one is meant, and what that place shows. Front ends that
+// place findings (the editor's diagnostics) show it beside the finding; the
+// text and JSON outputs do not.
+struct RelatedPlace {
+  std::string file;
+  long long line = 0;
+  std::optional<Columns> columns;
+  std::string message;
+  friend bool operator==(const RelatedPlace&, const RelatedPlace&) = default;
 };
 
 }  // namespace vcost

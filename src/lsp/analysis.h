@@ -48,6 +48,15 @@ struct DocumentFix {
   std::vector<DocumentEdit> edits;
 };
 
+// A place elsewhere that bears on a finding (the section header a count is
+// held against), and what it shows there.
+struct DocumentRelated {
+  std::string path;  // the file it lies in, named as DocumentFault::path names one
+  long long line = 0;  // from 1
+  std::optional<Columns> columns{};  // none: the whole line
+  std::string message;
+};
+
 // One finding of a reading: a fault, or a warning.
 struct DocumentFault {
   std::string message;             // the whole message, on one line
@@ -57,6 +66,7 @@ struct DocumentFault {
   std::string code{};              // its stable code (docs/faults.md); empty: none
   std::optional<Columns> columns{};  // the entry at fault in the line; none: the whole line
   std::vector<DocumentFix> fixes{};
+  std::vector<DocumentRelated> related{};
 };
 
 struct DocumentAnalysis {
@@ -67,6 +77,10 @@ struct DocumentAnalysis {
   std::string hover_markdown;
   // What the file does not break but a careful modeller wants to know.
   std::vector<DocumentFault> warnings{};
+  // UTF-8 paths of the files other than the control file that the reading
+  // opened or looked for (an observation data file, one that is missing):
+  // a change to one of them calls for a new reading.
+  std::vector<std::string> files_read{};
 };
 
 // The texts of the documents open in the editor, by their path key (see

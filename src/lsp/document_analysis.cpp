@@ -1,6 +1,8 @@
 #include "lsp/document_analysis.h"
 
 #include <optional>
+#include <mutex>
+#include <set>
 #include <string>
 
 #include "lsp/uri.h"
@@ -70,21 +72,22 @@ DocumentFault placed(const FailureMessage& f, const FileAccess& files, const std
     const std::string resolved = files.resolve(*f.path);
     if (path_key(resolved) != control_key) out.path = resolved;
   }
+  // An edit or a related place names its file as the finding's message does.
+  const auto path_of = [&](const std::string& file) {
+    if (f.file && file == *f.file) return out.path;
+    std::string name = file;
+    if (name.size() >= 2 && name.front() == '"' && name.back() == '"') name = name.substr(1, name.size() - 2);
+    const std::string resolved = files.resolve(name);
+    return path_key(resolved) == control_key ? std::string() : resolved;
+  };
   for (const Fix& fix : f.fixes) {
     DocumentFix mend{fix.title, fix.preferred, {}};
     for (const TextEdit& e : fix.edits) {
-      // An edit names its file as the finding's message does.
-      std::string path = out.path;
-      if (!f.file || e.file != *f.file) {
-        std::string name = e.file;
-        if (name.size() >= 2 && name.front() == '"' && name.back() == '"') name = name.substr(1, name.size() - 2);
-        const std::string resolved = files.resolve(name);
-        path = path_key(resolved) == control_key ? std::string() : resolved;
-      }
-      mend.edits.push_back({std::move(path), e.line, e.first_column, e.last_column, e.text});
+      mend.edits.push_back({path_of(e.file), e.line, e.first_column, e.last_column, e.text});
     }
     out.fixes.push_back(std::move(mend));
   }
+  for (const RelatedPlace& r : f.related) out.related.push_back({path_of(r.file), r.line, r.columns, r.message});
   return out;
 }
 
@@ -97,9 +100,16 @@ DocumentAnalysis analyse_control_file(const DocumentInput& input) {
   files.folder = folder_part(input.path, kNativePathStyle);
   const std::string name(file_name_part(input.path, kNativePathStyle));
   const std::string control_key = path_key(input.path);
+  // Files may be looked for from the reader's helper thread as well.
+  std::mutex files_read_mutex;
+  std::set<std::string> files_read;
   files.held_text = [&](const std::string& path) -> std::optional<std::string_view> {
     const std::string key = path_key(path);
     if (key == control_key) return input.text;
+    {
+      const std::lock_guard<std::mutex> lock(files_read_mutex);
+      files_read.insert(path);
+    }
     if (const auto it = input.open_texts->find(key); it != input.open_texts->end()) return it->second;
     return std::nullopt;
   };
@@ -118,6 +128,7 @@ DocumentAnalysis analyse_control_file(const DocumentInput& input) {
   result.hover_markdown = hover_of(o, costed);
   for (const FailureMessage& f : o.faults) result.faults.push_back(placed(f, files, control_key));
   for (const FailureMessage& w : o.warnings) result.warnings.push_back(placed(w, files, control_key));
+  result.files_read.assign(files_read.begin(), files_read.end());
   return result;
 }
 

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "lsp/framing.h"
-#include "lsp/positions.h"
 #include "lsp/uri.h"
 #include "run/control_file_name.h"
 #include "text/path_names.h"
@@ -24,6 +23,9 @@ struct RpcError {
   int code;
   std::string message;
 };
+
+// TextDocumentSyncKind.Incremental: changes come as ranges and their texts.
+constexpr int kIncrementalSync = 2;
 
 constexpr int kLogError = 1;
 constexpr int kLogWarning = 2;
@@ -41,12 +43,6 @@ const json* member(const json& object, const char* name) {
 const std::string* string_member(const json& object, const char* name) {
   const json* m = member(object, name);
   return m != nullptr && m->is_string() ? &m->get_ref<const std::string&>() : nullptr;
-}
-
-// params.textDocument.uri of a notification or request.
-const std::string* document_uri(const json& params) {
-  const json* doc = member(params, "textDocument");
-  return doc != nullptr ? string_member(*doc, "uri") : nullptr;
 }
 
 std::optional<double> number_setting(const json& v) {
@@ -70,18 +66,6 @@ std::optional<int> whole_setting(const json& v) {
     return std::nullopt;
   return static_cast<int>(*d);
 }
-
-constexpr int kSeverityError = 1;
-constexpr int kSeverityWarning = 2;
-
-bool is_position(const json* p) {
-  if (p == nullptr) return false;
-  const json* line = member(*p, "line");
-  const json* character = member(*p, "character");
-  return line != nullptr && line->is_number_integer() && character != nullptr && character->is_number_integer();
-}
-
-bool is_range(const json& r) { return is_position(member(r, "start")) && is_position(member(r, "end")); }
 
 // True when a code action of kind "quickfix" is among the kinds asked for:
 // a kind asks for itself and every kind below it ("" for all).
@@ -110,7 +94,7 @@ std::optional<LspSettings> settings_from_json(const json& value) {
   const json* section = member(value, "vcost_mx");
   if (section == nullptr || !section->is_object()) {
     const bool flat = value.contains("runtime") || value.contains("agents") || value.contains("rate") ||
-                      value.contains("itn_override");
+                      value.contains("itn_override") || value.contains("itnOverride");
     if (!flat) return std::nullopt;
     section = &value;
   }
@@ -118,12 +102,49 @@ std::optional<LspSettings> settings_from_json(const json& value) {
   if (const json* v = member(*section, "runtime")) s.runtime = number_setting(*v);
   if (const json* v = member(*section, "agents")) s.agents = whole_setting(*v);
   if (const json* v = member(*section, "rate")) s.rate = number_setting(*v);
-  if (const json* v = member(*section, "itn_override")) s.itn_override = whole_setting(*v);
+  // The name as on the command line, or in the camel case of editors'
+  // settings; the first where both are given.
+  const json* itn_override = member(*section, "itn_override");
+  if (itn_override == nullptr) itn_override = member(*section, "itnOverride");
+  if (itn_override != nullptr) s.itn_override = whole_setting(*itn_override);
   return s;
 }
 
 LanguageServer::LanguageServer(Analyse analyse, Send send, CodeLink code_link)
-    : analyse_(std::move(analyse)), send_(std::move(send)), code_link_(std::move(code_link)) {}
+    : analyse_(std::move(analyse)), send_(std::move(send)), code_link_(std::move(code_link)) {
+  // Requests and notifications of open documents; initialize, shutdown and
+  // exit are the lifecycle's, handled before these.
+  on_request("textDocument/hover", &LanguageServer::hover);
+  on_request("textDocument/codeAction", &LanguageServer::code_action);
+  on_notification("textDocument/didOpen", &LanguageServer::did_open, true);
+  on_notification("textDocument/didChange", &LanguageServer::did_change, true);
+  on_notification("textDocument/didClose", &LanguageServer::did_close, false);
+  on_notification("textDocument/didSave", &LanguageServer::did_save, false);
+  on_notification("workspace/didChangeConfiguration", &LanguageServer::did_change_configuration, false);
+  on_notification("workspace/didChangeWatchedFiles", &LanguageServer::did_change_watched_files, false);
+}
+
+template <class Params>
+void LanguageServer::on_request(std::string method, std::function<json(const Params&)> handler) {
+  requests_[std::move(method)] = [handler = std::move(handler)](const json& params) {
+    return handler(params.get<Params>());
+  };
+}
+
+template <class Params>
+void LanguageServer::on_request(std::string method, json (LanguageServer::*handler)(const Params&)) {
+  on_request<Params>(std::move(method), [this, handler](const Params& p) { return (this->*handler)(p); });
+}
+
+template <class Params>
+void LanguageServer::on_notification(std::string method, void (LanguageServer::*handler)(Params&),
+                                     bool log_bad_params) {
+  notifications_[std::move(method)] = {[this, handler](const json& params) {
+                                         Params p = params.get<Params>();
+                                         (this->*handler)(p);
+                                       },
+                                       log_bad_params};
+}
 
 void LanguageServer::respond(const json& id, json result) {
   send_(dump(json{{"jsonrpc", "2.0"}, {"id", id}, {"result", std::move(result)}}));
@@ -163,7 +184,7 @@ void LanguageServer::handle(std::string_view body) {
   const std::string* version = string_member(message, "jsonrpc");
   const std::string* method = string_member(message, "method");
   if (method == nullptr) {
-    // A response to a request of ours (none is sent) or nothing at all.
+    // A response to a request of ours, or nothing at all.
     if (id != nullptr && (message.contains("result") || message.contains("error"))) return;
     respond_error(id != nullptr ? *id : json(nullptr), kInvalidRequest, "Invalid request: no method");
     return;
@@ -194,7 +215,7 @@ void LanguageServer::handle(std::string_view body) {
   }
 }
 
-void LanguageServer::dispatch_request(const json& id, const std::string& method, json& params) {
+void LanguageServer::dispatch_request(const json& id, const std::string& method, const json& params) {
   if (shutdown_) throw RpcError{kInvalidRequest, "Invalid request: the server is shut down"};
   if (method == "initialize") {
     if (initialized_) throw RpcError{kInvalidRequest, "Invalid request: initialize was already received"};
@@ -206,85 +227,84 @@ void LanguageServer::dispatch_request(const json& id, const std::string& method,
   if (method == "shutdown") {
     shutdown_ = true;
     respond(id, nullptr);
-  } else if (method == "textDocument/hover") {
-    respond(id, hover(params));
-  } else if (method == "textDocument/codeAction") {
-    respond(id, code_action(params));
-  } else {
-    throw RpcError{kMethodNotFound, "Method not found: " + method};
+    return;
   }
+  const auto handler = requests_.find(method);
+  if (handler == requests_.end()) throw RpcError{kMethodNotFound, "Method not found: " + method};
+  respond(id, handler->second(params));
 }
 
-void LanguageServer::dispatch_notification(const std::string& method, json& params) {
+void LanguageServer::dispatch_notification(const std::string& method, const json& params) {
   if (method == "exit") {
     exit_requested_ = true;
     return;
   }
   // Before initialize, and after shutdown, notifications are dropped.
   if (!initialized_ || shutdown_) return;
-  if (method == "textDocument/didOpen") {
-    did_open(params);
-  } else if (method == "textDocument/didChange") {
-    did_change(params);
-  } else if (method == "textDocument/didClose") {
-    did_close(params);
-  } else if (method == "textDocument/didSave") {
-    did_save(params);
-  } else if (method == "workspace/didChangeConfiguration") {
-    did_change_configuration(params);
-  }
   // "initialized", "$/" notifications and any other: nothing to do.
+  const auto handler = notifications_.find(method);
+  if (handler == notifications_.end()) return;
+  try {
+    handler->second.handle(params);
+  } catch (const json::exception& e) {
+    if (handler->second.log_bad_params) log(kLogWarning, "vcost_mx: " + method + " ignored: " + e.what());
+  }
 }
 
 json LanguageServer::initialize(const json& params) {
   if (const json* options = member(params, "initializationOptions")) {
     if (std::optional<LspSettings> s = settings_from_json(*options)) settings_ = *s;
   }
-  return {{"capabilities",
-           {{"textDocumentSync", {{"openClose", true}, {"change", 1}, {"save", {{"includeText", false}}}}},
-            {"hoverProvider", true},
-            {"codeActionProvider", {{"codeActionKinds", {"quickfix"}}}}}},
-          {"serverInfo", {{"name", "vcost_mx"}}}};
+  // Positions in bytes of UTF-8 where the client offers them: no counting
+  // of UTF-16 units, in changes or in diagnostics.
+  const json* capabilities = member(params, "capabilities");
+  const json* general = capabilities != nullptr ? member(*capabilities, "general") : nullptr;
+  const json* encodings = general != nullptr ? member(*general, "positionEncodings") : nullptr;
+  if (encodings != nullptr && encodings->is_array()) {
+    for (const json& e : *encodings) {
+      if (e == "utf-8") encoding_ = PositionEncoding::utf8;
+    }
+  }
+  const json* workspace = capabilities != nullptr ? member(*capabilities, "workspace") : nullptr;
+  const json* watched = workspace != nullptr ? member(*workspace, "didChangeWatchedFiles") : nullptr;
+  const json* dynamic = watched != nullptr ? member(*watched, "dynamicRegistration") : nullptr;
+  can_watch_files_ = dynamic != nullptr && *dynamic == true;
+  json result = {{"capabilities",
+                  {{"textDocumentSync", {{"openClose", true}, {"change", kIncrementalSync}, {"save", {{"includeText", false}}}}},
+                   {"hoverProvider", true},
+                   {"codeActionProvider", {{"codeActionKinds", {"quickfix"}}}}}},
+                 {"serverInfo", {{"name", "vcost_mx"}}}};
+  if (encoding_ == PositionEncoding::utf8) result["capabilities"]["positionEncoding"] = "utf-8";
+  return result;
 }
 
-json LanguageServer::hover(const json& params) {
-  const std::string* uri = document_uri(params);
-  const json* pos = member(params, "position");
-  const json* line = pos != nullptr ? member(*pos, "line") : nullptr;
-  if (uri == nullptr || line == nullptr || !line->is_number_integer()) {
-    throw RpcError{kInvalidParams, "Invalid params: textDocument.uri and position.line are needed"};
+json LanguageServer::hover(const TextDocumentPositionParams& params) {
+  const StoredDocument* doc = documents_.find(params.text_document.uri);
+  if (doc == nullptr || !states_[doc->uri].control || params.position.line != 0) return nullptr;
+  if (pending_.count(doc->uri) != 0) {
+    pending_.erase(doc->uri);
+    analyse(*doc);
   }
-  const auto it = documents_.find(*uri);
-  if (it == documents_.end() || !it->second.control || line->get<long long>() != 0) return nullptr;
-  Document& doc = it->second;
-  if (pending_.count(doc.uri) != 0) {
-    pending_.erase(doc.uri);
-    analyse(doc);
-  }
-  if (doc.hover.empty()) return nullptr;
-  const LineIndex lines(doc.text);
-  return {{"contents", {{"kind", "markdown"}, {"value", doc.hover}}}, {"range", text_range(&lines, 0, std::nullopt)}};
+  const std::string& hover = states_[doc->uri].hover;
+  if (hover.empty()) return nullptr;
+  return {{"contents", {{"kind", "markdown"}, {"value", hover}}},
+          {"range", text_range(&doc->lines(), 0, std::nullopt, encoding_)}};
 }
 
-json LanguageServer::code_action(const json& params) {
-  const std::string* uri = document_uri(params);
-  const json* range = member(params, "range");
-  if (uri == nullptr || range == nullptr || !is_range(*range)) {
-    throw RpcError{kInvalidParams, "Invalid params: textDocument.uri and range are needed"};
-  }
-  const json* context = member(params, "context");
-  const json* only = context != nullptr ? member(*context, "only") : nullptr;
+json LanguageServer::code_action(const CodeActionParams& params) {
+  const json range = params.range;
+  const json* only = member(params.context, "only");
   json actions = json::array();
   if (only != nullptr && !asks_for_quick_fixes(*only)) return actions;
   // The fixes of the latest texts: what waits to be read is read first.
   if (has_pending()) analyse_pending();
-  const auto it = diagnostics_.find(*uri);
+  const auto it = diagnostics_.find(params.text_document.uri);
   if (it == diagnostics_.end()) return actions;
-  const json* listed = context != nullptr ? member(*context, "diagnostics") : nullptr;
-  for (const auto& [source, findings] : it->second) {
-    for (const Published& f : findings) {
+  const json* listed = member(params.context, "diagnostics");
+  for (const auto& [source, from] : it->second) {
+    for (const PublishedFinding& f : from.findings) {
       if (f.actions.empty()) continue;
-      if (!ranges_touch(f.diagnostic["range"], *range) && !lists(listed, f.diagnostic)) continue;
+      if (!ranges_touch(f.diagnostic["range"], range) && !lists(listed, f.diagnostic)) continue;
       for (json action : f.actions) {
         action["diagnostics"] = json::array({f.diagnostic});
         actions.push_back(std::move(action));
@@ -294,103 +314,84 @@ json LanguageServer::code_action(const json& params) {
   return actions;
 }
 
-void LanguageServer::set_text(Document& doc, std::string text) {
-  doc.text = std::move(text);
-  if (doc.is_file) open_texts_[doc.key] = doc.text;
-}
-
-void LanguageServer::did_open(json& params) {
-  json* item = params.is_object() && params.contains("textDocument") ? &params["textDocument"] : nullptr;
-  const std::string* uri = item != nullptr ? string_member(*item, "uri") : nullptr;
-  json* text = item != nullptr && item->contains("text") ? &(*item)["text"] : nullptr;
-  if (uri == nullptr || text == nullptr || !text->is_string()) {
-    log(kLogWarning, "vcost_mx: didOpen without textDocument.uri and text: ignored");
-    return;
-  }
-  const std::string key_uri = *uri;
-  if (const auto old = documents_.find(key_uri); old != documents_.end()) forget(old->second);
-  Document& doc = documents_[key_uri];
-  doc = Document{};
-  doc.uri = key_uri;
-  if (std::optional<std::string> path = file_uri_to_path(key_uri)) {
-    doc.is_file = true;
-    doc.path = std::move(*path);
-    doc.key = path_key(doc.path);
-    uri_by_key_[doc.key] = key_uri;
-  }
+void LanguageServer::did_open(DidOpenTextDocumentParams& params) {
+  TextDocumentItem& item = params.text_document;
+  forget(item.uri);
+  const StoredDocument& doc = documents_.open(item.uri, item.version, std::move(item.text));
   // Only a file is read: a control file names others relative to its folder.
-  doc.control = doc.is_file && has_control_file_extension(uri_file_name(key_uri));
-  set_text(doc, std::move(text->get_ref<std::string&>()));
+  states_[doc.uri].control = doc.is_file && has_control_file_extension(uri_file_name(doc.uri));
   mark_pending(doc);
 }
 
-void LanguageServer::did_change(json& params) {
-  const std::string* uri = document_uri(params);
-  const auto it = uri != nullptr ? documents_.find(*uri) : documents_.end();
-  if (it == documents_.end()) {
+void LanguageServer::did_change(DidChangeTextDocumentParams& params) {
+  StoredDocument* doc = documents_.find(params.text_document.uri);
+  if (doc == nullptr) {
     log(kLogWarning, "vcost_mx: didChange for a document that is not open: ignored");
     return;
   }
-  json* changes = params.contains("contentChanges") ? &params["contentChanges"] : nullptr;
-  if (changes == nullptr || !changes->is_array() || changes->empty()) return;
-  // Full-text synchronisation: the last change holds the whole text.
-  json& last = changes->back();
-  if (!last.is_object() || last.contains("range") || !last.contains("text") || !last["text"].is_string()) {
-    log(kLogWarning, "vcost_mx: didChange without the whole text: ignored");
-    return;
-  }
-  set_text(it->second, std::move(last["text"].get_ref<std::string&>()));
-  mark_pending(it->second);
+  if (params.content_changes.empty()) return;
+  documents_.change(*doc, params.text_document.version, params.content_changes, encoding_);
+  mark_pending(*doc);
 }
 
-void LanguageServer::did_close(const json& params) {
-  const std::string* uri = document_uri(params);
-  const auto it = uri != nullptr ? documents_.find(*uri) : documents_.end();
-  if (it == documents_.end()) return;
-  const bool control = it->second.control;
-  forget(it->second);
-  documents_.erase(it);
+void LanguageServer::did_close(DidCloseTextDocumentParams& params) {
+  const std::string& uri = params.text_document.uri;
+  if (documents_.find(uri) == nullptr) return;
+  const StoredDocument* doc = documents_.find(uri);
+  const bool control = states_[uri].control;
+  const std::string key = doc->key;
+  forget(uri);
   // Control files that name it read it from disk now.
-  if (!control) mark_all_control_documents_pending();
+  if (!control && !key.empty()) mark_readers_pending(key);
 }
 
-void LanguageServer::did_save(const json& params) {
-  const std::string* uri = document_uri(params);
-  const auto it = uri != nullptr ? documents_.find(*uri) : documents_.end();
-  if (it != documents_.end()) mark_pending(it->second);
+void LanguageServer::did_save(DidSaveTextDocumentParams& params) {
+  if (const StoredDocument* doc = documents_.find(params.text_document.uri)) mark_pending(*doc);
 }
 
-void LanguageServer::did_change_configuration(const json& params) {
-  const json* settings = member(params, "settings");
-  if (settings == nullptr) return;
-  std::optional<LspSettings> s = settings_from_json(*settings);
+void LanguageServer::did_change_watched_files(DidChangeWatchedFilesParams& params) {
+  for (const FileEvent& e : params.changes) {
+    // An open document is read from the editor's text, whatever its file holds.
+    if (documents_.find(e.uri) != nullptr) continue;
+    if (const std::optional<std::string> path = file_uri_to_path(e.uri)) mark_readers_pending(path_key(*path));
+  }
+}
+
+void LanguageServer::did_change_configuration(DidChangeConfigurationParams& params) {
+  std::optional<LspSettings> s = settings_from_json(params.settings);
   if (!s || *s == settings_) return;
   settings_ = *s;
   mark_all_control_documents_pending();
 }
 
-// Takes a document's texts and diagnostics out of the server's state.
-void LanguageServer::forget(Document& doc) {
-  pending_.erase(doc.uri);
-  if (doc.is_file) {
-    open_texts_.erase(doc.key);
-    if (const auto k = uri_by_key_.find(doc.key); k != uri_by_key_.end() && k->second == doc.uri) uri_by_key_.erase(k);
-  }
-  if (doc.control) publish(doc, {});
+// Takes a document's text, state and diagnostics out of the server.
+void LanguageServer::forget(const std::string& uri) {
+  if (documents_.find(uri) == nullptr) return;
+  pending_.erase(uri);
+  if (states_[uri].control) publish(uri, {});
+  states_.erase(uri);
+  documents_.close(uri);
 }
 
-void LanguageServer::mark_pending(const Document& changed) {
-  if (changed.control) {
+void LanguageServer::mark_pending(const StoredDocument& changed) {
+  if (states_[changed.uri].control) {
     pending_.insert(changed.uri);
-  } else {
-    // Any control file may name it (an observation data file, a schedule).
-    mark_all_control_documents_pending();
+  } else if (changed.is_file) {
+    mark_readers_pending(changed.key);
+  }
+}
+
+// Control files read again: those whose latest reading read the file of
+// path key `key` (an observation data file, a schedule), or looked for it.
+void LanguageServer::mark_readers_pending(const std::string& key) {
+  for (const auto& [uri, state] : states_) {
+    if (state.control && state.named.count(key) != 0) pending_.insert(uri);
   }
 }
 
 void LanguageServer::mark_all_control_documents_pending() {
-  for (const auto& [uri, doc] : documents_) {
-    if (doc.control) pending_.insert(uri);
+  for (const auto& [uri, state] : states_) {
+    if (state.control) pending_.insert(uri);
   }
 }
 
@@ -398,118 +399,140 @@ void LanguageServer::analyse_pending() {
   while (!pending_.empty()) {
     const std::string uri = *pending_.begin();
     pending_.erase(pending_.begin());
-    if (const auto it = documents_.find(uri); it != documents_.end()) analyse(it->second);
+    if (const StoredDocument* doc = documents_.find(uri)) analyse(*doc);
   }
+  watch_named_files();
 }
 
-void LanguageServer::analyse(Document& doc) {
+// Asks the client to watch the files the open control files name, where it
+// registers watchers: when the set changes, the old registration is
+// replaced by one for the new set. A watcher's pattern is the file's path
+// with the characters that patterns give a meaning to taken as themselves.
+void LanguageServer::watch_named_files() {
+  if (!can_watch_files_) return;
+  std::set<std::string> paths;
+  for (const auto& [uri, state] : states_) {
+    for (const auto& [key, path] : state.named) paths.insert(path);
+  }
+  if (paths == watched_) return;
+  const std::string method = "workspace/didChangeWatchedFiles";
+  if (registration_) {
+    // The protocol spells the member "unregisterations".
+    send_(dump(json{{"jsonrpc", "2.0"},
+                    {"id", "vcost_mx.unregister." + *registration_},
+                    {"method", "client/unregisterCapability"},
+                    {"params", {{"unregisterations", json::array({{{"id", *registration_}, {"method", method}}})}}}}));
+    registration_.reset();
+  }
+  watched_ = std::move(paths);
+  if (watched_.empty()) return;
+  registration_ = "vcost_mx.watch." + std::to_string(++registrations_);
+  json watchers = json::array();
+  for (const std::string& path : watched_) {
+    std::string pattern;
+    for (const char c : path) {
+      if (c == '*' || c == '?' || c == '[' || c == ']' || c == '{' || c == '}') {
+        pattern += '[';
+        pattern += c;
+        pattern += ']';
+      } else {
+        pattern += c == '\\' ? '/' : c;
+      }
+    }
+    watchers.push_back({{"globPattern", std::move(pattern)}});
+  }
+  const json registration = {{"id", *registration_},
+                             {"method", method},
+                             {"registerOptions", {{"watchers", std::move(watchers)}}}};
+  send_(dump(json{{"jsonrpc", "2.0"},
+                  {"id", "vcost_mx.register." + *registration_},
+                  {"method", "client/registerCapability"},
+                  {"params", {{"registrations", json::array({registration})}}}}));
+}
+
+void LanguageServer::analyse(const StoredDocument& doc) {
   DocumentAnalysis result;
   try {
-    result = analyse_(DocumentInput{doc.path, doc.text, &open_texts_, settings_});
+    result = analyse_(DocumentInput{doc.path, doc.text(), &documents_.open_texts(), settings_});
   } catch (const std::exception& e) {
     log(kLogError, "vcost_mx: " + doc.path + " could not be read: " + e.what());
     return;
   }
-  doc.hover = std::move(result.hover_markdown);
-  // Where a file a finding names stands: its URI, and its lines where its
-  // text is known (the control file's, or a file open in the editor). Lines
-  // are found once per file, however many findings it has.
-  struct Place {
-    std::string uri;
-    const LineIndex* lines = nullptr;
-  };
-  std::map<std::string, std::optional<LineIndex>> lines_by_uri;
-  const auto place = [&](const std::string& path) {
-    Place p{doc.uri};
-    std::string_view text = doc.text;
-    if (!path.empty()) {
-      const std::string resolved = join_path(folder_part(doc.path, kNativePathStyle), path, kNativePathStyle);
-      const std::string key = path_key(resolved);
-      if (const auto open = uri_by_key_.find(key); open != uri_by_key_.end()) {
-        p.uri = open->second;
-        text = open_texts_.at(key);
-      } else {
-        p.uri = path_to_file_uri(resolved);
-        return p;
-      }
+  DocumentState& state = states_[doc.uri];
+  state.hover = std::move(result.hover_markdown);
+  state.named.clear();
+  for (const std::string& path : result.files_read) state.named.emplace(path_key(path), path);
+  // Where a file a finding names stands: the control file itself, a file
+  // open in the editor (its lines known, its version seen), or a file on disk.
+  std::map<std::string, std::optional<std::int64_t>> versions;
+  const PlaceFile place = [&](const std::string& path) {
+    if (path.empty()) {
+      versions.try_emplace(doc.uri, doc.version);
+      return FilePlace{doc.uri, &doc.lines()};
     }
-    auto [it, fresh] = lines_by_uri.try_emplace(p.uri);
-    if (fresh) it->second.emplace(text);
-    p.lines = &*it->second;
-    return p;
-  };
-
-  std::map<std::string, std::vector<Published>> by_target;
-  const auto add = [&](DocumentFault& finding, int severity) {
-    // A finding naming no line stands on the first line of the control file.
-    const Place at = place(finding.line ? finding.path : std::string());
-    // Lines are counted from 0 in the protocol.
-    const long long line = finding.line && *finding.line > 1 ? *finding.line - 1 : 0;
-    Published p;
-    p.diagnostic = {{"range", text_range(at.lines, line, finding.line ? finding.columns : std::nullopt)},
-                    {"severity", severity},
-                    {"source", "vcost_mx"},
-                    {"message", std::move(finding.message)}};
-    if (!finding.code.empty()) {
-      p.diagnostic["code"] = finding.code;
-      if (const std::string href = code_link_ ? code_link_(finding.code) : std::string(); !href.empty())
-        p.diagnostic["codeDescription"] = {{"href", href}};
+    const std::string resolved = join_path(folder_part(doc.path, kNativePathStyle), path, kNativePathStyle);
+    const std::string key = path_key(resolved);
+    state.named.emplace(key, resolved);
+    if (const StoredDocument* open = documents_.find_by_key(key)) {
+      versions.try_emplace(open->uri, open->version);
+      return FilePlace{open->uri, &open->lines()};
     }
-    p.actions = json::array();
-    for (DocumentFix& fix : finding.fixes) {
-      json changes = json::object();
-      for (DocumentEdit& e : fix.edits) {
-        const Place in = place(e.path);
-        json& edits = changes[in.uri];
-        if (edits.is_null()) edits = json::array();
-        const Columns columns{e.first_column, e.last_column};
-        edits.push_back({{"range", text_range(in.lines, e.line > 1 ? e.line - 1 : 0, columns)},
-                         {"newText", std::move(e.text)}});
-      }
-      p.actions.push_back({{"title", std::move(fix.title)},
-                           {"kind", "quickfix"},
-                           {"isPreferred", fix.preferred},
-                           {"edit", {{"changes", std::move(changes)}}}});
-    }
-    by_target[at.uri].push_back(std::move(p));
+    return FilePlace{path_to_file_uri(resolved), nullptr};
   };
-  for (DocumentFault& fault : result.faults) add(fault, kSeverityError);
-  for (DocumentFault& warning : result.warnings) add(warning, kSeverityWarning);
-  publish(doc, std::move(by_target));
+  std::map<std::string, SourceFindings> by_target;
+  // Its own URI always carries the version read, findings or none.
+  by_target[doc.uri].version = doc.version;
+  for (auto& [uri, findings] : findings_by_file(result, place, code_link_, encoding_)) {
+    const auto seen = versions.find(uri);
+    SourceFindings& into = by_target[uri];
+    into.findings = std::move(findings);
+    into.version = seen != versions.end() ? seen->second : std::nullopt;
+  }
+  publish(doc.uri, std::move(by_target));
 }
 
-// Replaces what `doc`'s reading contributes to each URI with `by_target`
-// and publishes every URI whose diagnostics that touches: its own always,
-// and each file it named before or names now.
-void LanguageServer::publish(Document& doc, std::map<std::string, std::vector<Published>> by_target) {
-  std::set<std::string> touched = doc.targets;
-  touched.insert(doc.uri);
-  doc.targets.clear();
+// Replaces what the reading of control file `uri` contributes to each URI
+// with `by_target` and publishes every URI whose diagnostics that touches:
+// its own always, and each file it named before or names now.
+void LanguageServer::publish(const std::string& uri, std::map<std::string, SourceFindings> by_target) {
+  DocumentState& state = states_[uri];
+  std::set<std::string> touched = state.targets;
+  touched.insert(uri);
+  state.targets.clear();
   for (auto& [target, list] : by_target) {
     touched.insert(target);
-    doc.targets.insert(target);
+    state.targets.insert(target);
   }
   for (const std::string& target : touched) {
     auto& sources = diagnostics_[target];
     const auto mine = by_target.find(target);
     if (mine != by_target.end()) {
-      sources[doc.uri] = std::move(mine->second);
+      sources[uri] = std::move(mine->second);
     } else {
-      sources.erase(doc.uri);
+      sources.erase(uri);
     }
     publish_target(target);
     if (sources.empty()) diagnostics_.erase(target);
   }
 }
 
+// Publishes every finding placed on `target`, with the version of its open
+// text when every reading that placed them saw that version.
 void LanguageServer::publish_target(const std::string& target) {
   json list = json::array();
+  std::optional<std::int64_t> version;
+  bool one_version = true;
   if (const auto it = diagnostics_.find(target); it != diagnostics_.end()) {
-    for (const auto& [source, findings] : it->second) {
-      for (const Published& f : findings) list.push_back(f.diagnostic);
+    for (const auto& [source, from] : it->second) {
+      if (!from.version || (version && *version != *from.version)) one_version = false;
+      version = from.version;
+      for (const PublishedFinding& f : from.findings) list.push_back(f.diagnostic);
     }
   }
-  notify("textDocument/publishDiagnostics", {{"uri", target}, {"diagnostics", std::move(list)}});
+  json params = {{"uri", target}, {"diagnostics", std::move(list)}};
+  const StoredDocument* doc = documents_.find(target);
+  if (doc != nullptr && version && one_version && *version == doc->version) params["version"] = *version;
+  notify("textDocument/publishDiagnostics", std::move(params));
 }
 
 int run_language_server(std::istream& in, std::ostream& out, Analyse analyse, CodeLink code_link) {

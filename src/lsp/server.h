@@ -2,6 +2,16 @@
 // documents the editor holds open, and the diagnostics, quick fixes and
 // hover made from an Analyse function's readings of them.
 //
+// Changes arrive as ranges and their new texts (incremental synchronisation),
+// in UTF-16 units or, where the client offers it, in bytes of UTF-8; only the
+// text after a range moves, so a keystroke in a large file costs no copy of
+// it.
+//
+// A control file is read again when its text changes, and when a file its
+// latest reading read changes (an observation data file: its text open in
+// the editor, its save, or its file on disk, which the server asks the
+// client to watch where the client registers watchers).
+//
 // Everything runs on the caller's thread. A document is read again when its
 // text changes, but only once the input holds no further message already
 // waiting: a burst of changes (typing, a paste, a replace-all) is read once,
@@ -16,9 +26,11 @@
 // texts the reading saw.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <istream>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
@@ -29,7 +41,11 @@
 #include <nlohmann/json.hpp>
 
 #include "lsp/analysis.h"
+#include "lsp/diagnostics.h"
+#include "lsp/document_store.h"
 #include "lsp/fault_page.h"
+#include "lsp/positions.h"
+#include "lsp/protocol.h"
 
 namespace vcost::lsp {
 
@@ -74,42 +90,65 @@ class LanguageServer {
   int exit_status() const { return shutdown_ ? 0 : 1; }
 
  private:
-  struct Document {
-    std::string uri;
-    bool is_file = false;     // a file URI: `path` and `key` are set
-    std::string path;         // UTF-8 path
-    std::string key;          // path_key(path)
-    std::string text;
-    bool control = false;     // read as a control file
-    std::string hover;        // from its latest reading
-    std::set<std::string> targets;  // URIs it published faults to
+  // A request's handler: its typed parameters read from the message's (a
+  // json::exception on the way is answered with InvalidParams), its result
+  // returned. A notification's handler gets its parameters the same way;
+  // when they cannot be read, the notification is dropped, with a line in
+  // the editor's log where `log_bad_params`.
+  using RequestHandler = std::function<nlohmann::json(const nlohmann::json& params)>;
+  struct NotificationHandler {
+    std::function<void(const nlohmann::json& params)> handle;
+    bool log_bad_params = false;
   };
 
-  // A finding as published: its diagnostic, and the code actions of its
-  // fixes (without their "diagnostics", which is the diagnostic itself).
-  struct Published {
-    nlohmann::json diagnostic;
-    nlohmann::json actions;
+  // Registers `handler` for requests of `method`: one line per method, in
+  // the constructor. A handler is a member function or any function of the
+  // typed parameters, e.g. of a module of its own given documents_:
+  //   on_request<MyParams>("textDocument/x", [this](const MyParams& p) { return answer(documents_, p); });
+  template <class Params>
+  void on_request(std::string method, std::function<nlohmann::json(const Params&)> handler);
+  template <class Params>
+  void on_request(std::string method, nlohmann::json (LanguageServer::*handler)(const Params&));
+  template <class Params>
+  void on_notification(std::string method, void (LanguageServer::*handler)(Params&), bool log_bad_params);
+
+  // What the server keeps of an open document beside its text.
+  struct DocumentState {
+    bool control = false;           // read as a control file
+    std::string hover;              // from its latest reading
+    std::set<std::string> targets;  // URIs it published findings to
+    // The files its latest reading read or placed findings in: paths by
+    // path key. A change to one reads the control file again.
+    std::map<std::string, std::string> named;
   };
 
-  void dispatch_request(const nlohmann::json& id, const std::string& method, nlohmann::json& params);
-  void dispatch_notification(const std::string& method, nlohmann::json& params);
+  // The findings that one control file's reading placed in a file, and the
+  // version of that file's open text the reading saw (none: not open).
+  struct SourceFindings {
+    std::vector<PublishedFinding> findings;
+    std::optional<std::int64_t> version;
+  };
+
+  void dispatch_request(const nlohmann::json& id, const std::string& method, const nlohmann::json& params);
+  void dispatch_notification(const std::string& method, const nlohmann::json& params);
 
   nlohmann::json initialize(const nlohmann::json& params);
-  nlohmann::json hover(const nlohmann::json& params);
-  nlohmann::json code_action(const nlohmann::json& params);
-  void did_open(nlohmann::json& params);
-  void did_change(nlohmann::json& params);
-  void did_close(const nlohmann::json& params);
-  void did_save(const nlohmann::json& params);
-  void did_change_configuration(const nlohmann::json& params);
+  nlohmann::json hover(const TextDocumentPositionParams& params);
+  nlohmann::json code_action(const CodeActionParams& params);
+  void did_open(DidOpenTextDocumentParams& params);
+  void did_change(DidChangeTextDocumentParams& params);
+  void did_close(DidCloseTextDocumentParams& params);
+  void did_save(DidSaveTextDocumentParams& params);
+  void did_change_configuration(DidChangeConfigurationParams& params);
+  void did_change_watched_files(DidChangeWatchedFilesParams& params);
 
-  void set_text(Document& doc, std::string text);
-  void forget(Document& doc);
-  void mark_pending(const Document& changed);
+  void forget(const std::string& uri);
+  void mark_pending(const StoredDocument& changed);
+  void mark_readers_pending(const std::string& key);
   void mark_all_control_documents_pending();
-  void analyse(Document& doc);
-  void publish(Document& doc, std::map<std::string, std::vector<Published>> by_target);
+  void watch_named_files();
+  void analyse(const StoredDocument& doc);
+  void publish(const std::string& uri, std::map<std::string, SourceFindings> by_target);
   void publish_target(const std::string& target);
 
   void respond(const nlohmann::json& id, nlohmann::json result);
@@ -121,17 +160,26 @@ class LanguageServer {
   Send send_;
   CodeLink code_link_;
   LspSettings settings_;
+  PositionEncoding encoding_ = PositionEncoding::utf16;
+  // The client registers file watchers when asked (the files the control
+  // files name, watched on disk).
+  bool can_watch_files_ = false;
+  std::set<std::string> watched_;   // paths of the registered watchers
+  std::optional<std::string> registration_;  // the id of the registration in force
+  int registrations_ = 0;                     // registrations sent, for their ids
   bool initialized_ = false;
   bool shutdown_ = false;
   bool exit_requested_ = false;
 
-  std::unordered_map<std::string, Document> documents_;          // by URI
-  OpenTexts open_texts_;                                         // file documents' texts by path key
-  std::unordered_map<std::string, std::string> uri_by_key_;      // file documents' URIs by path key
-  std::set<std::string> pending_;                                // URIs of documents to read again
+  std::unordered_map<std::string, RequestHandler> requests_;            // by method
+  std::unordered_map<std::string, NotificationHandler> notifications_;  // by method
+
+  DocumentStore documents_;
+  std::unordered_map<std::string, DocumentState> states_;  // by URI, for every open document
+  std::set<std::string> pending_;                          // URIs of documents to read again
   // The findings published on a URI, by the URI of the control file whose
   // reading gave them: a file named by two control files shows the faults of both.
-  std::unordered_map<std::string, std::map<std::string, std::vector<Published>>> diagnostics_;
+  std::unordered_map<std::string, std::map<std::string, SourceFindings>> diagnostics_;
 };
 
 // Serves one editor over `in` and `out` until `exit` or the end of the
@@ -144,7 +192,8 @@ int run_language_server(std::istream& in, std::ostream& out, Analyse analyse, Co
 
 // Settings from initializationOptions or workspace/didChangeConfiguration's
 // settings: the object under "vcost_mx", or the object itself when it holds
-// one of the settings' names. None when it holds neither.
+// one of the settings' names (runtime, agents, rate, itn_override or
+// itnOverride). None when it holds neither.
 std::optional<LspSettings> settings_from_json(const nlohmann::json& value);
 
 }  // namespace vcost::lsp

@@ -135,6 +135,8 @@ struct Tally {
   std::unordered_set<int> seen;  // sections met (each counted where first met)
   // The header that ended each section counted (none: the end of the file).
   std::unordered_map<int, Section> ended_by;
+  // The line of each counted section's header.
+  std::unordered_map<int, long long> header_lines;
   long long groups = 0;
   long long parameter_lines = 0;
   long long equation_lines = 0;
@@ -295,6 +297,7 @@ class CensusScan::Scan {
           section = header;
           counted = seen_.insert(static_cast<int>(section)).second;
           if (mode_ == Mode::counts) tally_.seen.insert(static_cast<int>(section));
+          if (mode_ == Mode::counts && counted) tally_.header_lines.try_emplace(static_cast<int>(section), number);
           control_line = 0;
           if (section == Section::observation_data && counted) {
             tally_.external =
@@ -488,9 +491,9 @@ std::string counted(long long n, std::string_view one, std::string_view many) {
 // sections do not bear out.
 class CountCheck {
  public:
-  CountCheck(const CensusRequest& request) : request_(request) {}
+  CountCheck(const CensusRequest& request, const Tally& tally) : request_(request), tally_(tally) {}
 
-  void compare(const DeclaredCount& count, long long holds, std::string where, std::string what) {
+  void compare(const DeclaredCount& count, long long holds, Section section, std::string where, std::string what) {
     if (count.value == holds || count.line == 0) return;
     const std::string value = format_int(count.value);
     const std::string line = format_int(count.line);
@@ -501,6 +504,7 @@ class CountCheck {
     w.file = request_.display_name;
     w.path = request_.ctlfile;
     w.columns = count.columns;
+    relate_to_header(w, section, where, what);
     const std::string number = std::to_string(holds);
     if (count.columns) {
       edits_.push_back(
@@ -518,7 +522,8 @@ class CountCheck {
 
   // A warning whose count has no one value to set (two counts share the
   // section): no fix.
-  void compare_sum(const DeclaredCount& first, const DeclaredCount& second, long long holds, std::string where) {
+  void compare_sum(const DeclaredCount& first, const DeclaredCount& second, long long holds, Section section,
+                   std::string where) {
     const long long sum = first.value + second.value;
     if (sum == holds || !first.columns || !second.columns || first.line != second.line) return;
     const std::string name = std::string(first.name).append(" + ").append(second.name);
@@ -531,6 +536,7 @@ class CountCheck {
     w.file = request_.display_name;
     w.path = request_.ctlfile;
     w.columns = Columns{first.columns->first, second.columns->last};
+    relate_to_header(w, section, where, what);
     warnings_.push_back(std::move(w));
   }
 
@@ -546,7 +552,19 @@ class CountCheck {
   }
 
  private:
+  // The section's header line, where what it holds is counted: the place
+  // the count is held against.
+  void relate_to_header(ReadFailure& w, Section section, std::string_view where, std::string_view what) const {
+    const auto header = tally_.header_lines.find(static_cast<int>(section));
+    if (header == tally_.header_lines.end()) return;
+    std::string message(where);
+    if (!message.empty() && message[0] >= 'a' && message[0] <= 'z') message[0] = static_cast<char>(message[0] - 'a' + 'A');
+    message.append(" holds ").append(what).append(".");
+    w.related.push_back(RelatedPlace{request_.display_name, header->second, std::nullopt, std::move(message)});
+  }
+
   const CensusRequest& request_;
+  const Tally& tally_;
   std::vector<ReadFailure> warnings_;
   std::vector<TextEdit> edits_;
   std::vector<std::string> titles_;
@@ -554,7 +572,7 @@ class CountCheck {
 };
 
 std::vector<ReadFailure> count_warnings(const CensusRequest& request, const DeclaredCounts& c, const Tally& t) {
-  CountCheck check(request);
+  CountCheck check(request, t);
   // A section is counted where the header that must follow it ends it: a
   // section that runs into another header, or to the end of the file, may
   // have lost its successor's header rather than hold more items.
@@ -580,44 +598,44 @@ std::vector<ReadFailure> count_warnings(const CensusRequest& request, const Decl
     }
   };
   if (has(Section::parameter_groups)) {
-    check.compare(c.npargp, t.groups, "the parameter groups section", counted(t.groups, "line", "lines"));
+    check.compare(c.npargp, t.groups, Section::parameter_groups, "the parameter groups section", counted(t.groups, "line", "lines"));
   }
   if (has(Section::parameter_data)) {
     const std::string where = "the parameter data section";
-    check.compare(c.npar, t.parameter_lines, where, counted(t.parameter_lines, "parameter line", "parameter lines"));
-    check.compare(c.nequation, t.equation_lines, where, counted(t.equation_lines, "equation line", "equation lines"));
+    check.compare(c.npar, t.parameter_lines, Section::parameter_data, where, counted(t.parameter_lines, "parameter line", "parameter lines"));
+    check.compare(c.nequation, t.equation_lines, Section::parameter_data, where, counted(t.equation_lines, "equation line", "equation lines"));
     const auto secondary = static_cast<long long>(t.secondary_names.size());
-    check.compare(c.nparsec, secondary, where,
+    check.compare(c.nparsec, secondary, Section::parameter_data, where,
                   "equations for " + counted(secondary, "secondary parameter", "secondary parameters"));
-    check.compare(c.nparfile, t.file_parameter_lines, where,
+    check.compare(c.nparfile, t.file_parameter_lines, Section::parameter_data, where,
                   counted(t.file_parameter_lines, "file-parameter line", "file-parameter lines"));
   }
   if (has(Section::observation_groups)) {
-    check.compare(c.nobsgp, t.observation_groups, "the observation groups section",
+    check.compare(c.nobsgp, t.observation_groups, Section::observation_groups, "the observation groups section",
                   counted(t.observation_groups, "line", "lines"));
   }
   if (has(Section::observation_data) && (!t.external || t.external_read)) {
     const std::string where = t.external ? "the observation data file " + quoted_file_name(t.external_name)
                                          : std::string("the observation data section");
-    check.compare(c.nobs, t.observations, where,
+    check.compare(c.nobs, t.observations, Section::observation_data, where,
                   counted(t.observations, t.external ? "observation line" : "line",
                           t.external ? "observation lines" : "lines"));
   }
   if (has(Section::model_command_line)) {
-    check.compare(c.numcom, t.commands, "the model command line section", counted(t.commands, "line", "lines"));
+    check.compare(c.numcom, t.commands, Section::model_command_line, "the model command line section", counted(t.commands, "line", "lines"));
   }
   if (has(Section::model_input_output)) {
-    check.compare_sum(c.ntplfle, c.ninsfle, t.model_input_output, "the model input/output section");
+    check.compare_sum(c.ntplfle, c.ninsfle, t.model_input_output, Section::model_input_output, "the model input/output section");
   } else {
     if (has(Section::model_input)) {
-      check.compare(c.ntplfle, t.model_input, "the model input section", counted(t.model_input, "line", "lines"));
+      check.compare(c.ntplfle, t.model_input, Section::model_input, "the model input section", counted(t.model_input, "line", "lines"));
     }
     if (has(Section::model_output)) {
-      check.compare(c.ninsfle, t.model_output, "the model output section", counted(t.model_output, "line", "lines"));
+      check.compare(c.ninsfle, t.model_output, Section::model_output, "the model output section", counted(t.model_output, "line", "lines"));
     }
   }
   if (has(Section::prior_information) && !c.nprior_negative) {
-    check.compare(c.nprior, t.prior_equations, "the prior information section",
+    check.compare(c.nprior, t.prior_equations, Section::prior_information, "the prior information section",
                   counted(t.prior_equations, "equation", "equations"));
   }
   return check.take();

@@ -39,7 +39,7 @@ std::string shown_message(std::string_view text) {
 
 FailureMessage failure_message(ReadFailure&& f) {
   return FailureMessage{shown_message(f.message), f.line,           std::move(f.file), std::move(f.path),
-                        f.code,                   f.columns,        std::move(f.fixes)};
+                        f.code,                   f.columns,        std::move(f.fixes), std::move(f.related)};
 }
 
 }  // namespace

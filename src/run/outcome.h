@@ -60,6 +60,8 @@ struct FailureMessage {
   std::optional<Columns> columns{};
   // Mends that the file's own lines show.
   std::vector<Fix> fixes{};
+  // Places elsewhere that bear on it (not shown by the text or JSON output).
+  std::vector<RelatedPlace> related{};
 };
 
 struct Outcome {

@@ -70,6 +70,7 @@ TEST(DocumentAnalysis, ReadsTheEditorsTextNotTheFileOnDisk) {
             std::string::npos)
       << clean.result.hover_markdown;
   EXPECT_NE(clean.result.hover_markdown.find("$1350.00"), std::string::npos) << clean.result.hover_markdown;
+  EXPECT_TRUE(clean.result.files_read.empty()) << "a control file that names no file to read";
   const Analysed uncosted = analyse(good, {}, {});
   EXPECT_EQ(uncosted.result.hover_markdown.find('$'), std::string::npos) << "no costs without the settings";
 }
@@ -90,6 +91,9 @@ TEST(DocumentAnalysis, FaultsOfANamedFileStandInThatFileFromItsOpenText) {
   };
   for (const Case& c : cases) {
     const Analysed a = analyse(control, c.on_disk, c.open);
+    // The file it read, for the server to read the control file again when it changes.
+    ASSERT_EQ(a.result.files_read.size(), 1u) << c.name;
+    EXPECT_EQ(path_key(a.result.files_read[0]), path_key(a.folder + "external_obs.csv")) << c.name;
     ASSERT_EQ(a.result.faults.size(), c.faults) << c.name;
     EXPECT_EQ(a.result.faults[0].message, "Illegal entry on line 19 of file case.vrn. Check with VORNCHEK.") << c.name;
     EXPECT_EQ(a.result.faults[0].path, "") << c.name;
@@ -125,6 +129,21 @@ TEST(DocumentAnalysis, FindingsKeepTheirCodesColumnsAndFixesAndWarningsAreLooked
   EXPECT_EQ(edit.first_column, 7);
   EXPECT_EQ(edit.last_column, 7);
   EXPECT_EQ(edit.text, "3");
+  // The place the count is held against: the section's header line.
+  ASSERT_EQ(w.related.size(), 1u);
+  EXPECT_EQ(w.related[0].path, "");
+  EXPECT_EQ(w.related[0].line, 11);
+  EXPECT_EQ(w.related[0].columns, std::nullopt);
+  EXPECT_EQ(w.related[0].message, "The parameter groups section holds 3 lines.");
+
+  // A count held against a named file: related to the header of the section naming it.
+  const Analysed counted = analyse(replaced(example("external.vrn"), "\n6 10 1 0 2\n", "\n6 9 1 0 2\n"),
+                                   {{"external_obs.csv", example("external_obs.csv")}}, {});
+  ASSERT_EQ(counted.result.warnings.size(), 1u);
+  ASSERT_EQ(counted.result.warnings[0].related.size(), 1u);
+  EXPECT_EQ(counted.result.warnings[0].related[0].line, 27);
+  EXPECT_EQ(counted.result.warnings[0].related[0].message,
+            "The observation data file external_obs.csv holds 10 observation lines.");
 
   // A fault of a named file keeps its columns in that file's line.
   const std::string obs = replaced(example("external_obs.csv"), "h4  45.599  2.0  heads  0.5", "h4  45.599  2.0  heds  0.5");

@@ -3,6 +3,7 @@
 // faults it wants.
 //   a line holding "BAD"            a fault on that line: "Bad line N."
 //   "EXT name N"                    a fault on line N of the file `name`: "Bad entry in name."
+//   "READ name"                     the file `name` is read (no fault)
 //   "NOLINE"                        a fault that names no line: "No line."
 //   "THROW"                         the reading fails with an exception
 // The hover tells the number of faults and the settings it was read with.
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "lsp/analysis.h"
+#include "text/path_names.h"
 
 namespace vcost::lsp::testing {
 
@@ -48,6 +50,11 @@ inline DocumentAnalysis fake_analysis(const DocumentInput& input) {
       long long at = 0;
       fields >> name >> at;
       out.faults.push_back({"Bad entry in " + name + ".", at, name});
+      out.files_read.push_back(join_path(folder_part(input.path, kNativePathStyle), name, kNativePathStyle));
+    }
+    if (const std::size_t read = line.find("READ "); read != std::string_view::npos) {
+      const std::string name(line.substr(read + 5));
+      out.files_read.push_back(join_path(folder_part(input.path, kNativePathStyle), name, kNativePathStyle));
     }
     if (end == input.text.size()) break;
     start = end + 1;

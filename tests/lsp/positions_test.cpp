@@ -80,5 +80,94 @@ TEST(Positions, RangesTouch) {
   }
 }
 
+Range span(long long l0, long long c0, long long l1, long long c1) { return {{l0, c0}, {l1, c1}}; }
+
+// The lines found again from scratch: what an index kept up to date by
+// changes must equal.
+void expect_same_lines(const LineIndex& kept, const std::string& text, const char* what) {
+  const LineIndex fresh(text);
+  ASSERT_EQ(kept.count(), fresh.count()) << what;
+  for (long long i = 0; i <= fresh.count(); ++i) EXPECT_EQ(kept.line_start(i), fresh.line_start(i)) << what << " line " << i;
+}
+
+TEST(Positions, ProtocolPositionsToOffsetsAndBack) {
+  // e-acute: two bytes, one UTF-16 unit; the emoji: four bytes, two units.
+  const std::string text = "ab\r\n\xc3\xa9\xf0\x9f\x98\x80z\nlast";
+  const LineIndex index(text);
+  const struct {
+    const char* what;
+    Position at;
+    PositionEncoding encoding;
+    std::size_t offset;
+    bool back;  // the offset's position is `at` again
+  } cases[] = {
+      {"the start", {0, 0}, PositionEncoding::utf16, 0, true},
+      {"beyond a line's text: before its CR LF", {0, 9}, PositionEncoding::utf16, 2, false},
+      {"after a two-byte character", {1, 1}, PositionEncoding::utf16, 6, true},
+      {"after a surrogate pair", {1, 3}, PositionEncoding::utf16, 10, true},
+      {"inside a surrogate pair: after it", {1, 2}, PositionEncoding::utf16, 10, false},
+      {"bytes in UTF-8", {1, 6}, PositionEncoding::utf8, 10, true},
+      {"the end of the last line", {2, 4}, PositionEncoding::utf16, text.size(), true},
+      {"a line beyond the last: the end of the text", {7, 0}, PositionEncoding::utf16, text.size(), false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(offset_of(index, c.at, c.encoding), c.offset) << c.what;
+    if (c.back) {
+      EXPECT_EQ(position_of(index, c.offset, c.encoding), c.at) << c.what << ": and back";
+    }
+  }
+}
+
+TEST(Positions, ChangesAppliedToATextAndItsLines) {
+  const std::string text = "vcf\n* control data\nrestart estimation\n";
+  const std::string astral = "h\xf0\x9f\x98\x80k\nx\n";
+  const struct {
+    const char* what;
+    std::string text;
+    std::optional<Range> range;
+    std::string new_text;
+    PositionEncoding encoding;
+    std::string expected;
+  } cases[] = {
+      {"one character typed", text, span(0, 3, 0, 3), "!", PositionEncoding::utf16,
+       "vcf!\n* control data\nrestart estimation\n"},
+      {"a range crossing lines replaced by lines", text, span(0, 1, 2, 7), "x\ny\nz", PositionEncoding::utf16,
+       "vx\ny\nz estimation\n"},
+      {"a line feed deleted: two lines become one", text, span(0, 3, 1, 0), "", PositionEncoding::utf16,
+       "vcf* control data\nrestart estimation\n"},
+      {"after a character beyond the basic plane (two units)", astral, span(0, 3, 0, 4), "K",
+       PositionEncoding::utf16, "h\xf0\x9f\x98\x80K\nx\n"},
+      {"the same in UTF-8 (four bytes)", astral, span(0, 5, 0, 6), "K", PositionEncoding::utf8,
+       "h\xf0\x9f\x98\x80K\nx\n"},
+      {"an astral character inserted", "ab\n", span(0, 1, 0, 1), "\xf0\x9f\x98\x80\n", PositionEncoding::utf16,
+       "a\xf0\x9f\x98\x80\nb\n"},
+      {"at the end of the text", text, span(3, 0, 3, 0), "* parameter groups\n", PositionEncoding::utf16,
+       text + "* parameter groups\n"},
+      {"a range beyond the end stands at the end", "ab", span(0, 2, 5, 0), "c", PositionEncoding::utf16, "abc"},
+      {"an end before the start: an insertion", "abcd", span(0, 3, 0, 1), "X", PositionEncoding::utf16, "abcXd"},
+      {"without a range: the whole text", text, std::nullopt, "new\ntext", PositionEncoding::utf16, "new\ntext"},
+  };
+  for (const auto& c : cases) {
+    std::string edited = c.text;
+    LineIndex index(edited);
+    apply_change(edited, index, c.range, c.new_text, c.encoding);
+    EXPECT_EQ(edited, c.expected) << c.what;
+    expect_same_lines(index, edited, c.what);
+    EXPECT_EQ(index.line(index.count() - 1), LineIndex(edited).line(LineIndex(edited).count() - 1)) << c.what;
+  }
+}
+
+TEST(Positions, ManyChangesKeepTheLines) {
+  // Typing a line at a time and deleting it again, as an editor sends it.
+  std::string text = "a\nb\n";
+  LineIndex index(text);
+  for (int i = 0; i < 50; ++i) {
+    apply_change(text, index, span(1, 0, 1, 0), "line " + std::to_string(i) + "\n", PositionEncoding::utf16);
+    if (i % 3 == 0) apply_change(text, index, span(1, 0, 2, 0), "", PositionEncoding::utf16);
+    expect_same_lines(index, text, "after a change");
+  }
+  EXPECT_EQ(index.count(), 36);
+}
+
 }  // namespace
 }  // namespace vcost::lsp

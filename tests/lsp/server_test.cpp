@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -92,6 +93,14 @@ class Editor {
                                       {"contentChanges", json::array({{{"text", text}}})}});
   }
 
+  // Changes of `uri` by range, sent in one message, as an editor sends typing.
+  void edit(const std::string& uri, const std::vector<std::pair<json, std::string>>& changes) {
+    json list = json::array();
+    for (const auto& [at, text] : changes) list.push_back({{"range", at}, {"text", text}});
+    notify("textDocument/didChange",
+           {{"textDocument", {{"uri", uri}, {"version", ++version_}}}, {"contentChanges", std::move(list)}});
+  }
+
   // The code actions offered at `at` of `uri`; `context` as the editor sends it.
   json code_actions(const std::string& uri, const json& at, json context = {{"diagnostics", json::array()}}) {
     return request("textDocument/codeAction",
@@ -106,13 +115,19 @@ class Editor {
   // Reads what changed, as the server does once its input is idle.
   void settle() { server_.analyse_pending(); }
 
-  // The diagnostics last published on `uri`; null when none were.
-  json diagnostics(const std::string& uri) const {
+  // The parameters of the last publication on `uri`; null when none was.
+  json publication(const std::string& uri) const {
     for (auto it = sent.rbegin(); it != sent.rend(); ++it) {
       if ((*it).value("method", "") == "textDocument/publishDiagnostics" && (*it)["params"]["uri"] == uri)
-        return (*it)["params"]["diagnostics"];
+        return (*it)["params"];
     }
     return nullptr;
+  }
+
+  // The diagnostics last published on `uri`; null when none were.
+  json diagnostics(const std::string& uri) const {
+    const json p = publication(uri);
+    return p.is_null() ? p : p["diagnostics"];
   }
 
   std::size_t publications(const std::string& uri) const {
@@ -140,9 +155,79 @@ TEST(LanguageServer, InitializeAnswersTheCapabilities) {
   Editor e;
   const json r = e.request("initialize", {{"capabilities", json::object()}});
   EXPECT_EQ(r["result"]["capabilities"],
-            json::parse(R"({"textDocumentSync":{"openClose":true,"change":1,"save":{"includeText":false}},
+            json::parse(R"({"textDocumentSync":{"openClose":true,"change":2,"save":{"includeText":false}},
                             "hoverProvider":true,"codeActionProvider":{"codeActionKinds":["quickfix"]}})"));
   EXPECT_EQ(r["result"]["serverInfo"]["name"], "vcost_mx");
+}
+
+TEST(LanguageServer, ChangesByRangeEditTheText) {
+  Editor e;
+  e.initialize();
+  // The emoji is two UTF-16 units, e-acute one.
+  e.open(kCase, "vcf\nBAD \xf0\x9f\x98\x80 x\n\xc3\xa9nd");
+  e.settle();
+  const struct {
+    const char* what;
+    std::vector<std::pair<json, std::string>> changes;
+    std::string read;
+    json diagnostics;
+  } steps[] = {
+      {"a word replaced", {{range(1, 0, 1, 3), "OK!"}}, "vcf\nOK! \xf0\x9f\x98\x80 x\n\xc3\xa9nd", json::array()},
+      {"after a character beyond the basic plane",
+       {{range(1, 7, 1, 8), "BAD"}},
+       "vcf\nOK! \xf0\x9f\x98\x80 BAD\n\xc3\xa9nd",
+       json::array({diagnostic(range(1, 0, 1, 10), "Bad line 2.")})},
+      {"typing at the end of the text, one character at a time",
+       {{range(2, 3, 2, 3), "\n"}, {range(3, 0, 3, 0), "B"}, {range(3, 1, 3, 1), "A"}, {range(3, 2, 3, 2), "D"}},
+       "vcf\nOK! \xf0\x9f\x98\x80 BAD\n\xc3\xa9nd\nBAD",
+       json::array({diagnostic(range(1, 0, 1, 10), "Bad line 2."), diagnostic(range(3, 0, 3, 3), "Bad line 4.")})},
+      {"a range crossing lines, each change on the text the one before made",
+       {{range(0, 3, 2, 1), " "}, {range(0, 0, 0, 1), "V"}},
+       "Vcf nd\nBAD",
+       json::array({diagnostic(range(1, 0, 1, 3), "Bad line 2.")})},
+      {"the whole text, without a range", {}, "vcf", json::array()},
+  };
+  for (const auto& step : steps) {
+    if (step.changes.empty()) {
+      e.change(kCase, step.read);
+    } else {
+      e.edit(kCase, step.changes);
+    }
+    e.settle();
+    EXPECT_EQ(e.readings.back(), step.read) << step.what;
+    EXPECT_EQ(e.diagnostics(kCase), step.diagnostics) << step.what;
+  }
+}
+
+TEST(LanguageServer, PositionsInUtf8WhereTheClientOffersThem) {
+  const struct {
+    const char* what;
+    json encodings;
+    bool utf8;
+  } cases[] = {
+      {"offered beside UTF-16", {"utf-16", "utf-8"}, true},
+      {"not offered", {"utf-16", "utf-32"}, false},
+      {"not a list", "utf-8", false},
+  };
+  for (const auto& c : cases) {
+    Editor e;
+    const json r =
+        e.request("initialize", {{"capabilities", {{"general", {{"positionEncodings", c.encodings}}}}}});
+    if (c.utf8) {
+      EXPECT_EQ(r["result"]["capabilities"]["positionEncoding"], "utf-8") << c.what;
+    } else {
+      EXPECT_FALSE(r["result"]["capabilities"].contains("positionEncoding")) << c.what;
+    }
+    e.notify("initialized", json::object());
+    e.open(kCase, "vcf\n\xc3\xa9\xf0\x9f\x98\x80 x\n");
+    // After e-acute (two bytes, one unit) and the emoji (four bytes, two units).
+    const long long at = c.utf8 ? 7 : 4;
+    e.edit(kCase, {{range(1, at, 1, at + 1), "BAD"}});
+    e.settle();
+    EXPECT_EQ(e.readings.back(), "vcf\n\xc3\xa9\xf0\x9f\x98\x80 BAD\n") << c.what;
+    EXPECT_EQ(e.diagnostics(kCase), json::array({diagnostic(range(1, 0, 1, c.utf8 ? 10 : 7), "Bad line 2.")}))
+        << c.what << ": the line's end in the same units";
+  }
 }
 
 TEST(LanguageServer, FaultsAppearChangeAndClearAsTheTextIsEdited) {
@@ -162,6 +247,49 @@ TEST(LanguageServer, FaultsAppearChangeAndClearAsTheTextIsEdited) {
   e.settle();
   EXPECT_EQ(e.diagnostics(kCase), json::array()) << "a mended file gets an empty list";
   EXPECT_EQ(e.readings.back(), "vcf\nfine\n");
+}
+
+TEST(LanguageServer, DiagnosticsCarryTheVersionTheyWereReadAt) {
+  Editor e;
+  e.initialize();
+  e.open(kCase, "vcf\nEXT obs.csv 1\n");
+  e.settle();
+  EXPECT_EQ(e.publication(kCase)["version"], 1);
+  EXPECT_FALSE(e.publication(kObs).contains("version")) << "a file on disk has no version";
+  for (int i = 0; i < 3; ++i) e.change(kCase, "vcf\nEXT obs.csv 2\nBAD");
+  e.settle();
+  EXPECT_EQ(e.publication(kCase)["version"], 4) << "the version of the text read, the last of the burst";
+  e.notify("textDocument/didOpen",
+           {{"textDocument", {{"uri", kObs}, {"languageId", "csv"}, {"version", 7}, {"text", "a\nb\n"}}}});
+  e.settle();
+  EXPECT_EQ(e.publication(kObs)["version"], 7) << "the open text of the named file that the reading saw";
+  EXPECT_EQ(e.publication(kObs)["diagnostics"].size(), 1U);
+}
+
+TEST(LanguageServer, ParamsOfTheWrongShapeAreInvalid) {
+  Editor e;
+  e.initialize();
+  e.open(kCase, "vcf\nBAD\n");
+  const json doc = {{"uri", kCase}};
+  const struct {
+    const char* what;
+    const char* method;
+    json params;
+  } cases[] = {
+      {"a line that is no whole number", "textDocument/hover",
+       {{"textDocument", doc}, {"position", {{"line", 0.5}, {"character", 0}}}}},
+      {"no character", "textDocument/hover", {{"textDocument", doc}, {"position", {{"line", 0}}}}},
+      {"a URI that is no string", "textDocument/hover",
+       {{"textDocument", {{"uri", 7}}}, {"position", {{"line", 0}, {"character", 0}}}}},
+      {"a range without its end", "textDocument/codeAction",
+       {{"textDocument", doc}, {"range", json::parse(R"({"start":{"line":0,"character":0}})")}}},
+      {"a position that is a string", "textDocument/codeAction",
+       {{"textDocument", doc}, {"range", json::parse(R"({"start":"0:0","end":{"line":0,"character":0}})")}}},
+  };
+  for (const auto& c : cases) {
+    const json r = e.request(c.method, c.params);
+    EXPECT_EQ(r["error"]["code"], kInvalidParams) << c.what;
+  }
 }
 
 TEST(LanguageServer, OnlyTheLatestTextIsRead) {
@@ -196,6 +324,93 @@ TEST(LanguageServer, FaultsInOtherFilesArePublishedOnTheirUris) {
   e.settle();
   EXPECT_EQ(e.diagnostics(kObs), json::array()) << "a file that no longer has faults gets an empty list";
   EXPECT_EQ(e.diagnostics(kCase), json::array());
+}
+
+const std::string kFolder = kNativePathStyle == PathStyle::windows ? "c:/calib/" : "/calib/";
+
+TEST(LanguageServer, AChangeToANamedFileReadsTheControlFilesThatNameIt) {
+  Editor e;
+  e.initialize();
+  e.open(kCase, "vcf\nEXT obs.csv 2\n");
+  e.open(kOther, "vcf\nREAD sched.csv\n");
+  e.settle();
+  ASSERT_EQ(e.readings.size(), 2U);
+  const std::string sched = path_to_file_uri(kFolder + "sched.csv");
+  const auto watched = [&](const std::string& uri, int type) {
+    e.notify("workspace/didChangeWatchedFiles", {{"changes", json::array({{{"uri", uri}, {"type", type}}})}});
+  };
+  const struct {
+    const char* what;
+    std::function<void()> act;
+    std::vector<std::string> read;  // the texts read again, in order
+  } steps[] = {
+      {"the named file opened", [&] { e.open(kObs, "h\nrow\n"); }, {"vcf\nEXT obs.csv 2\n"}},
+      {"its text changed", [&] { e.change(kObs, "h\nrow two\n"); }, {"vcf\nEXT obs.csv 2\n"}},
+      {"saved", [&] { e.notify("textDocument/didSave", {{"textDocument", {{"uri", kObs}}}}); }, {"vcf\nEXT obs.csv 2\n"}},
+      {"a file no control file names", [&] { e.open(path_to_file_uri(kFolder + "notes.txt"), "x"); }, {}},
+      {"closed: read from disk now", [&] { e.notify("textDocument/didClose", {{"textDocument", {{"uri", kObs}}}}); },
+       {"vcf\nEXT obs.csv 2\n"}},
+      {"changed on disk", [&] { watched(kObs, 2); }, {"vcf\nEXT obs.csv 2\n"}},
+      {"the other's file created on disk", [&] { watched(sched, 1); }, {"vcf\nREAD sched.csv\n"}},
+      {"deleted", [&] { watched(sched, 3); }, {"vcf\nREAD sched.csv\n"}},
+      {"a file on disk that no control file names", [&] { watched(path_to_file_uri(kFolder + "x.csv"), 2); }, {}},
+      {"an open control file changed on disk: its open text stands", [&] { watched(kCase, 2); }, {}},
+  };
+  for (const auto& step : steps) {
+    const std::size_t before = e.readings.size();
+    step.act();
+    e.settle();
+    EXPECT_EQ(std::vector<std::string>(e.readings.begin() + static_cast<std::ptrdiff_t>(before), e.readings.end()),
+              step.read)
+        << step.what;
+  }
+}
+
+// The watchers of the registration requests the server sent, in order.
+std::vector<json> registrations(const std::vector<json>& sent) {
+  std::vector<json> out;
+  for (const json& m : sent) {
+    if (m.value("method", "") == "client/registerCapability") {
+      const json& r = m["params"]["registrations"][0];
+      EXPECT_EQ(r["method"], "workspace/didChangeWatchedFiles");
+      out.push_back(r["registerOptions"]["watchers"]);
+    }
+  }
+  return out;
+}
+
+TEST(LanguageServer, TheNamedFilesAreWatchedWhereTheClientRegistersWatchers) {
+  Editor e;
+  e.request("initialize",
+            {{"capabilities", {{"workspace", {{"didChangeWatchedFiles", {{"dynamicRegistration", true}}}}}}}});
+  e.notify("initialized", json::object());
+  e.open(kCase, "vcf\nEXT obs.csv 2\nREAD sub/a[1]*.csv\n");
+  e.settle();
+  const json watchers = json::array({{{"globPattern", kFolder + "obs.csv"}}, {{"globPattern", kFolder + "sub/a[[]1[]][*].csv"}}});
+  ASSERT_EQ(registrations(e.sent), std::vector<json>{watchers}) << "a name's pattern characters stand for themselves";
+  const std::string first_id = e.sent.back()["params"]["registrations"][0]["id"];
+  // The client's answer to the request is taken in silence.
+  EXPECT_TRUE(e.raw(json{{"jsonrpc", "2.0"}, {"id", e.sent.back()["id"]}, {"result", nullptr}}.dump()).empty());
+
+  e.change(kCase, "vcf\nEXT obs.csv 3\nREAD sub/a[1]*.csv\n");
+  e.settle();
+  EXPECT_EQ(registrations(e.sent).size(), 1U) << "the same files: no new registration";
+
+  e.change(kCase, "vcf\nEXT obs.csv 3\n");
+  e.settle();
+  ASSERT_EQ(registrations(e.sent).size(), 2U);
+  EXPECT_EQ(registrations(e.sent).back(), json::array({{{"globPattern", kFolder + "obs.csv"}}}));
+  const auto unregistered = std::find_if(e.sent.begin(), e.sent.end(), [](const json& m) {
+    return m.value("method", "") == "client/unregisterCapability";
+  });
+  ASSERT_NE(unregistered, e.sent.end());
+  EXPECT_EQ((*unregistered)["params"]["unregisterations"][0]["id"], first_id);
+
+  Editor plain;
+  plain.initialize();
+  plain.open(kCase, "vcf\nEXT obs.csv 2\n");
+  plain.settle();
+  EXPECT_TRUE(registrations(plain.sent).empty()) << "not asked of a client that does not register watchers";
 }
 
 TEST(LanguageServer, AFileNamedByTwoControlFilesShowsTheFaultsOfBoth) {
@@ -269,6 +484,9 @@ TEST(LanguageServer, SettingsReadFromJson) {
       {R"({"vcost_mx":{"runtime":"ten","agents":8.5,"rate":[],"itn_override":1e12}})", LspSettings{}},
       {R"({"vcost_mx":{"runtime":-1,"agents":0,"rate":-2}})", LspSettings{-1.0, 0, -2.0, std::nullopt}},
       {R"({"agents":4.0})", LspSettings{std::nullopt, 4, std::nullopt, std::nullopt}},
+      {R"({"vcost_mx":{"runtime":10,"itnOverride":5}})", LspSettings{10.0, std::nullopt, std::nullopt, 5}},
+      {R"({"itnOverride":"6"})", LspSettings{std::nullopt, std::nullopt, std::nullopt, 6}},
+      {R"({"vcost_mx":{"itn_override":2,"itnOverride":5}})", LspSettings{std::nullopt, std::nullopt, std::nullopt, 2}},
       {R"({"vcost_mx":5,"rate":1})", LspSettings{std::nullopt, std::nullopt, 1.0, std::nullopt}},
       {R"({"other":1})", std::nullopt},
       {R"([1,2])", std::nullopt},
@@ -339,11 +557,12 @@ TEST(LanguageServer, EditsTheServerCannotApplyAndDocumentsItDoesNotRead) {
   e.initialize();
   e.open(kCase, "BAD");
   e.settle();
-  // A change by range (the server asked for whole texts) is not applied.
+  // No change, or a change whose range is no range: nothing to read.
+  e.notify("textDocument/didChange", {{"textDocument", {{"uri", kCase}, {"version", 3}}}, {"contentChanges", json::array()}});
   e.notify("textDocument/didChange",
-           {{"textDocument", {{"uri", kCase}, {"version", 3}}},
-            {"contentChanges", json::array({{{"range", range(0, 0, 0, 3)}, {"text", "ok"}}})}});
-  e.notify("textDocument/didChange", {{"textDocument", {{"uri", kCase}}}, {"contentChanges", json::array()}});
+           {{"textDocument", {{"uri", kCase}, {"version", 4}}},
+            {"contentChanges", json::array({{{"range", {{"start", 0}, {"end", 3}}}, {"text", "ok"}}})}});
+  e.notify("textDocument/didChange", {{"textDocument", {{"uri", kCase}}}, {"contentChanges", json::array({{{"text", "ok"}}})}});
   e.settle();
   EXPECT_EQ(e.readings, std::vector<std::string>{"BAD"});
   // Not files, or not control files: kept, not read.
@@ -353,7 +572,7 @@ TEST(LanguageServer, EditsTheServerCannotApplyAndDocumentsItDoesNotRead) {
   e.settle();
   EXPECT_EQ(e.publications("untitled:Untitled-1.vrn"), 0U);
   EXPECT_EQ(e.publications("git:/calib/case.vrn?%7B%7D"), 0U);
-  EXPECT_EQ(e.readings.size(), 2U) << "only the control file, read again because a file it may name opened";
+  EXPECT_EQ(e.readings.size(), 1U) << "only the control file, and only once: it names none of them";
 }
 
 TEST(LanguageServer, AFailedReadingLeavesTheDiagnosticsAsTheyWere) {
@@ -465,6 +684,25 @@ TEST(LanguageServer, FindingsAreDiagnosticsWithTheirRangesCodesAndSeverities) {
   plain.settle();
   EXPECT_EQ(plain.diagnostics(kCase)[0]["code"], "PD06");
   EXPECT_FALSE(plain.diagnostics(kCase)[0].contains("codeDescription"));
+}
+
+TEST(LanguageServer, PlacesElsewhereAreTheDiagnosticsRelatedInformation) {
+  DocumentAnalysis a;
+  DocumentFault w{"NPARGP is 2.", 2, "", "WC01", Columns{7, 7}, {}};
+  w.related.push_back({"", 3, std::nullopt, "The parameter groups section holds 3 lines."});
+  w.related.push_back({"obs.csv", 2, Columns{2, 3}, "Named here."});
+  a.warnings.push_back(w);
+  Editor e(reading(a));
+  e.initialize();
+  e.open(kCase, "vcf\n14 24 2 0 2\n\xf0\x9f\x98\x80 * parameter groups\n");
+  e.settle();
+  const json d = e.diagnostics(kCase);
+  ASSERT_EQ(d.size(), 1U);
+  EXPECT_EQ(d[0]["relatedInformation"],
+            json::array({{{"location", {{"uri", kCase}, {"range", range(2, 0, 2, 21)}}},
+                          {"message", "The parameter groups section holds 3 lines."}},
+                         {{"location", {{"uri", kObs}, {"range", range(1, 1, 1, 3)}}}, {"message", "Named here."}}}))
+      << "the whole header line, in UTF-16 units; a file not open: a column one unit";
 }
 
 TEST(LanguageServer, QuickFixesForTheDiagnosticsAtARange) {

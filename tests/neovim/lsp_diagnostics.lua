@@ -11,10 +11,21 @@
 --                       "hover": "text the hover on line 1 holds",
 --                       "fix": {"line": 4, "title": "Set NPARGP to 3", "preferred": true,
 --                               "text": "the line once the fix is applied"}}
---                      Optional: "file", "severity" (else "error"), "code", "columns" (the
+--                      Optional: "file", "severity" (else "error"), "code", "related" (the
+--                      places the diagnostic relates, in the control file: [{"line": 15,
+--                      "message": "..."}]), "columns" (the
 --                      first and last character of the entry, from 1; else the range is not
 --                      looked at), "hover", "fix" (a quick fix offered on that line of the
---                      control file; applied, the file must read clean).
+--                      control file; applied, the file must read clean), "typing": edits
+--                      made one at a time in the buffer, as typing makes them (the client
+--                      sends each as a change of a range), each followed by the lines of the
+--                      control file's diagnostics it leaves:
+--                      [{"from": [line, column], "to": [line, column], "text": "...",
+--                        "faults": [line, ...]}, ...], lines and columns (characters) from 1,
+--                      "to" (the end of the characters replaced, exclusive) defaulting to "from";
+--                      "named_fix": {"file": "obs.csv", "line": 5, "text": "..."}: that line of
+--                      a file the control file names is mended in the file's own buffer and
+--                      saved; every diagnostic must clear, the control file left as it was.
 --   A diagnostic with a code links to the code's entry in the page of faults
 --   when the page is installed beside the server (../docs/faults.md).
 -- Ends Neovim with status 0 when every check holds, 1 otherwise.
@@ -121,6 +132,16 @@ local ok, err = pcall(function()
         check(d.col == first and d.end_col == last and d.end_lnum == d.lnum,
               where .. ": bytes " .. d.col .. "-" .. d.end_col .. ", expected " .. first .. "-" .. last)
       end
+      if e.related then
+        local lsp = d.user_data and d.user_data.lsp or {}
+        local got_related = lsp.relatedInformation or {}
+        check(#got_related == #e.related, where .. ": " .. #got_related .. " related places, expected " .. #e.related)
+        for k, r in ipairs(e.related) do
+          local g = got_related[k] or { location = { range = { start = {} } } }
+          check(g.location.uri == vim.uri_from_bufnr(bufnr) and g.location.range.start.line == r.line - 1
+                and g.message == r.message, where .. ": related place " .. vim.inspect(g))
+        end
+      end
       if e.code then
         check(d.code == e.code, where .. ": code " .. tostring(d.code) .. ", expected " .. e.code)
         if page_lines then
@@ -142,6 +163,34 @@ local ok, err = pcall(function()
     }, timeout_ms, bufnr)
     local value = reply and reply.result and reply.result.contents and reply.result.contents.value or ""
     check(value:find(expected.hover, 1, true) ~= nil, "hover " .. vim.inspect(value) .. " lacks " .. vim.inspect(expected.hover))
+  end
+
+  if expected.typing then
+    local function byte(line, column)
+      local text = vim.api.nvim_buf_get_lines(bufnr, line - 1, line, false)[1] or ""
+      return vim.str_byteindex(text, column - 1)
+    end
+    for i, step in ipairs(expected.typing) do
+      local to = step.to or step.from
+      vim.api.nvim_buf_set_text(bufnr, step.from[1] - 1, byte(step.from[1], step.from[2]),
+                                to[1] - 1, byte(to[1], to[2]), vim.split(step.text, "\n", true))
+      local want = table.concat(step.faults, ",")
+      local got
+      local function fault_lines()
+        local lines = {}
+        for _, d in ipairs(vim.diagnostic.get(bufnr)) do table.insert(lines, d.lnum + 1) end
+        table.sort(lines)
+        got = table.concat(lines, ",")
+        return got == want
+      end
+      if not vim.wait(timeout_ms, fault_lines, 20) then
+        check(false, "typing step " .. i .. ": faults on lines {" .. got .. "}, expected {" .. want .. "}; buffer: " ..
+              vim.inspect(vim.api.nvim_buf_get_lines(bufnr, 0, -1, false)))
+      end
+    end
+    -- Back to the faulty text, for what follows.
+    vim.api.nvim_buf_set_lines(bufnr, 0, -1, false, original)
+    wait_for("the diagnostics to come back after typing", all_counts_match)
   end
 
   local function all_clear()
@@ -188,6 +237,24 @@ local ok, err = pcall(function()
     -- Back to the faulty text, for the edit below.
     vim.api.nvim_buf_set_lines(bufnr, 0, -1, false, original)
     wait_for("the diagnostics to come back", all_counts_match)
+  end
+
+  if expected.named_fix then
+    local fix = expected.named_fix
+    local path = dir .. "/" .. fix.file
+    local control_lines = vim.api.nvim_buf_get_lines(bufnr, 0, -1, false)
+    local control_modified = vim.bo[bufnr].modified
+    vim.cmd("hide edit " .. vim.fn.fnameescape(path))
+    local named = vim.api.nvim_get_current_buf()
+    check(vim.lsp.buf_attach_client(named, client_id), "the buffer of " .. fix.file .. " could not be attached")
+    vim.api.nvim_buf_set_lines(named, fix.line - 1, fix.line, false, { fix.text })
+    vim.cmd("silent write")
+    wait_for("the diagnostics to clear after " .. fix.file .. " was mended and saved", all_clear)
+    check(vim.fn.readfile(path)[fix.line] == fix.text, fix.file .. " was not saved")
+    check(vim.deep_equal(vim.api.nvim_buf_get_lines(bufnr, 0, -1, false), control_lines), "the control file's buffer changed")
+    check(vim.bo[bufnr].modified == control_modified, "the control file's buffer was saved or changed")
+    check(read_file(control) == on_disk, "the control file on disk changed")
+    vim.cmd("buffer " .. bufnr)
   end
 
   -- Mend the text in the buffer only: the server reads the editor's text.

@@ -50,6 +50,8 @@ struct ReadFailure {
   std::optional<Columns> columns;
   // Mends that the file's own lines show.
   std::vector<Fix> fixes;
+  // Places elsewhere that bear on it, for front ends that place findings.
+  std::vector<RelatedPlace> related;
   // The fault ends the reading even where it arises among the checks of an
   // item line (the end of the file, a count the lines exceed).
   bool ends_reading = false;
