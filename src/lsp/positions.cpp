@@ -41,6 +41,18 @@ long long utf16_offset_of_column(std::string_view line, int column) {
   return column <= 1 ? 0 : utf16_length(line);
 }
 
+int column_at_utf16_offset(std::string_view line, long long offset) {
+  long long units = 0;
+  int column = 1;
+  for (const char c : line) {
+    if (!starts_character(c)) continue;
+    if (units >= offset) return column;
+    units += static_cast<unsigned char>(c) >= 0xF0 ? 2 : 1;
+    ++column;
+  }
+  return column;
+}
+
 nlohmann::json position(long long line, long long character) { return {{"line", line}, {"character", character}}; }
 
 nlohmann::json text_range(const LineIndex* index, long long line, const std::optional<Columns>& columns) {

@@ -41,6 +41,12 @@ long long utf16_length(std::string_view text);
 // begins; the end of the line for a column beyond it, 0 for one before it.
 long long utf16_offset_of_column(std::string_view line, int column);
 
+// The column (from 1) of the character of `line` that begins at UTF-16
+// offset `offset`: a cursor there stands before that character. An offset
+// inside a character's units gives the character after it; one beyond the
+// line, the column after its last character.
+int column_at_utf16_offset(std::string_view line, long long offset);
+
 // {"line": line, "character": character}
 nlohmann::json position(long long line, long long character);
 

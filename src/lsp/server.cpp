@@ -210,6 +210,8 @@ void LanguageServer::dispatch_request(const json& id, const std::string& method,
     respond(id, hover(params));
   } else if (method == "textDocument/codeAction") {
     respond(id, code_action(params));
+  } else if (is_navigation_method(method)) {
+    respond(id, navigation_request(method, params));
   } else {
     throw RpcError{kMethodNotFound, "Method not found: " + method};
   }
@@ -240,11 +242,13 @@ json LanguageServer::initialize(const json& params) {
   if (const json* options = member(params, "initializationOptions")) {
     if (std::optional<LspSettings> s = settings_from_json(*options)) settings_ = *s;
   }
-  return {{"capabilities",
-           {{"textDocumentSync", {{"openClose", true}, {"change", 1}, {"save", {{"includeText", false}}}}},
-            {"hoverProvider", true},
-            {"codeActionProvider", {{"codeActionKinds", {"quickfix"}}}}}},
-          {"serverInfo", {{"name", "vcost_mx"}}}};
+  json result = {{"capabilities",
+                  {{"textDocumentSync", {{"openClose", true}, {"change", 1}, {"save", {{"includeText", false}}}}},
+                   {"hoverProvider", true},
+                   {"codeActionProvider", {{"codeActionKinds", {"quickfix"}}}}}},
+                 {"serverInfo", {{"name", "vcost_mx"}}}};
+  add_navigation_capabilities(result["capabilities"]);
+  return result;
 }
 
 json LanguageServer::hover(const json& params) {
@@ -296,6 +300,7 @@ json LanguageServer::code_action(const json& params) {
 
 void LanguageServer::set_text(Document& doc, std::string text) {
   doc.text = std::move(text);
+  doc.navigation.reset();
   if (doc.is_file) open_texts_[doc.key] = doc.text;
 }
 
@@ -512,9 +517,10 @@ void LanguageServer::publish_target(const std::string& target) {
   notify("textDocument/publishDiagnostics", {{"uri", target}, {"diagnostics", std::move(list)}});
 }
 
-int run_language_server(std::istream& in, std::ostream& out, Analyse analyse, CodeLink code_link) {
+int run_language_server(std::istream& in, std::ostream& out, Analyse analyse, CodeLink code_link, Navigate navigate) {
   LanguageServer server(
       std::move(analyse), [&out](std::string_view body) { write_frame(out, body); }, std::move(code_link));
+  server.set_navigation(std::move(navigate));
   for (;;) {
     // Read the documents only once no further message is already waiting:
     // a newer text would replace what they were read from.

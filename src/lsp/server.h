@@ -19,6 +19,7 @@
 #include <functional>
 #include <istream>
 #include <map>
+#include <memory>
 #include <ostream>
 #include <set>
 #include <string>
@@ -30,6 +31,7 @@
 
 #include "lsp/analysis.h"
 #include "lsp/fault_page.h"
+#include "lsp/navigation.h"
 
 namespace vcost::lsp {
 
@@ -59,6 +61,10 @@ class LanguageServer {
   // Tells the editor's log of a message whose framing could not be read.
   void report_unreadable_frame(std::string_view problem);
 
+  // Navigation (symbols, definitions, references, completion) in control
+  // documents, read by `navigate`; without it, none is offered.
+  void set_navigation(Navigate navigate) { navigate_ = std::move(navigate); }
+
   // True while some document's latest text has not been read.
   bool has_pending() const { return !pending_.empty(); }
 
@@ -83,6 +89,7 @@ class LanguageServer {
     bool control = false;     // read as a control file
     std::string hover;        // from its latest reading
     std::set<std::string> targets;  // URIs it published faults to
+    std::unique_ptr<const DocumentNavigation> navigation;  // of `text`, made when first asked for
   };
 
   // A finding as published: its diagnostic, and the code actions of its
@@ -104,6 +111,12 @@ class LanguageServer {
   void did_save(const nlohmann::json& params);
   void did_change_configuration(const nlohmann::json& params);
 
+  // Navigation (server_navigation.cpp).
+  static bool is_navigation_method(const std::string& method);
+  void add_navigation_capabilities(nlohmann::json& capabilities) const;
+  nlohmann::json navigation_request(const std::string& method, const nlohmann::json& params);
+  const DocumentNavigation* navigation_of(Document& doc);
+
   void set_text(Document& doc, std::string text);
   void forget(Document& doc);
   void mark_pending(const Document& changed);
@@ -120,6 +133,7 @@ class LanguageServer {
   Analyse analyse_;
   Send send_;
   CodeLink code_link_;
+  Navigate navigate_;
   LspSettings settings_;
   bool initialized_ = false;
   bool shutdown_ = false;
@@ -139,8 +153,9 @@ class LanguageServer {
 // input and output, put them in binary mode first
 // (platform::set_binary_standard_streams) and unsynchronise them from C
 // stdio, so that waiting input is seen and bursts of changes are coalesced.
-// `code_link` as for LanguageServer.
-int run_language_server(std::istream& in, std::ostream& out, Analyse analyse, CodeLink code_link = {});
+// `code_link` as for LanguageServer; `navigate` as for set_navigation.
+int run_language_server(std::istream& in, std::ostream& out, Analyse analyse, CodeLink code_link = {},
+                        Navigate navigate = {});
 
 // Settings from initializationOptions or workspace/didChangeConfiguration's
 // settings: the object under "vcost_mx", or the object itself when it holds
