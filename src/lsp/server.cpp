@@ -210,7 +210,7 @@ void LanguageServer::dispatch_request(const json& id, const std::string& method,
     respond(id, hover(params));
   } else if (method == "textDocument/codeAction") {
     respond(id, code_action(params));
-  } else if (is_navigation_method(method)) {
+  } else if (navigate_ && is_navigation_method(method)) {
     respond(id, navigation_request(method, params));
   } else {
     throw RpcError{kMethodNotFound, "Method not found: " + method};
