@@ -175,7 +175,8 @@ def check_session(command, folder, windows):
     s.send_raw(b"Content-Length: 5\r\n\r\n{bad}")
     r = s.wait("parse error", lambda m: "error" in m and m.get("id") is None)
     assert r["error"]["code"] == -32700, r
-    r = s.response(s.request("textDocument/definition", {"textDocument": {"uri": control_uri}, "position": position}))
+    # A method the server does not offer (vcost_mx answers definitions).
+    r = s.response(s.request("textDocument/formatting", {"textDocument": {"uri": control_uri}, "options": {}}))
     assert r["error"]["code"] == -32601, r
     r = s.response(s.request("textDocument/hover",
                              {"textDocument": {"uri": file_uri(os.path.join(folder, "closed.vrn"), windows)},

@@ -12,6 +12,7 @@
 
 #include "cli/run.h"
 #include "lsp/document_analysis.h"
+#include "lsp/document_navigation.h"
 #include "lsp/fault_page.h"
 #include "lsp/server.h"
 #include "platform/arguments.h"
@@ -91,7 +92,8 @@ int main(int argc, char** argv) {
     if (std::optional<vcost::lsp::FaultPage> page = vcost::lsp::find_fault_page(vcost::platform::program_path())) {
       code_link = [page = std::move(*page)](std::string_view code) { return page.link(code); };
     }
-    return vcost::lsp::run_language_server(std::cin, std::cout, vcost::lsp::analyse_control_file, std::move(code_link));
+    return vcost::lsp::run_language_server(std::cin, std::cout, vcost::lsp::analyse_control_file, std::move(code_link),
+                                           vcost::lsp::navigate_control_file);
   }
   std::vector<const char*> argv_utf8;
   for (const std::string& a : args) argv_utf8.push_back(a.c_str());

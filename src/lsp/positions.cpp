@@ -122,6 +122,24 @@ void apply_change(std::string& text, LineIndex& index, const std::optional<Range
   index.replaced(text, from, to - from, new_text.size());
 }
 
+int column_at_offset(std::string_view line, long long offset, PositionEncoding encoding) {
+  const bool utf8 = encoding == PositionEncoding::utf8;
+  long long units = 0;
+  int column = 1;
+  for (const char c : line) {
+    if (utf8) {
+      if (units++ >= offset && starts_character(c)) return column;
+    }
+    if (!starts_character(c)) continue;
+    if (!utf8) {
+      if (units >= offset) return column;
+      units += static_cast<unsigned char>(c) >= 0xF0 ? 2 : 1;
+    }
+    ++column;
+  }
+  return column;
+}
+
 nlohmann::json position(long long line, long long character) { return {{"line", line}, {"character", character}}; }
 
 namespace {

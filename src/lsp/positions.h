@@ -80,6 +80,12 @@ Position position_of(const LineIndex& index, std::size_t offset, PositionEncodin
 void apply_change(std::string& text, LineIndex& index, const std::optional<Range>& range, std::string_view new_text,
                   PositionEncoding encoding);
 
+// The column (from 1) of the character of `line` that begins at offset
+// `offset` (UTF-16 units, or bytes for UTF-8): a cursor there stands before
+// that character. An offset inside a character's units gives the character
+// after it; one beyond the line, the column after its last character.
+int column_at_offset(std::string_view line, long long offset, PositionEncoding encoding);
+
 // {"line": line, "character": character}
 nlohmann::json position(long long line, long long character);
 

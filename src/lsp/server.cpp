@@ -146,6 +146,15 @@ void LanguageServer::on_notification(std::string method, void (LanguageServer::*
                                        log_bad_params};
 }
 
+void LanguageServer::set_navigation(Navigate navigate) {
+  navigate_ = std::move(navigate);
+  if (!navigate_) return;
+  for (const char* method : {"textDocument/documentSymbol", "workspace/symbol", "textDocument/definition",
+                             "textDocument/references", "textDocument/completion"}) {
+    on_request<json>(method, [this, method](const json& params) { return navigation_request(method, params); });
+  }
+}
+
 void LanguageServer::respond(const json& id, json result) {
   send_(dump(json{{"jsonrpc", "2.0"}, {"id", id}, {"result", std::move(result)}}));
 }
@@ -275,6 +284,7 @@ json LanguageServer::initialize(const json& params) {
                    {"codeActionProvider", {{"codeActionKinds", {"quickfix"}}}}}},
                  {"serverInfo", {{"name", "vcost_mx"}}}};
   if (encoding_ == PositionEncoding::utf8) result["capabilities"]["positionEncoding"] = "utf-8";
+  add_navigation_capabilities(result["capabilities"]);
   return result;
 }
 
@@ -331,6 +341,7 @@ void LanguageServer::did_change(DidChangeTextDocumentParams& params) {
   }
   if (params.content_changes.empty()) return;
   documents_.change(*doc, params.text_document.version, params.content_changes, encoding_);
+  states_[doc->uri].navigation.reset();
   mark_pending(*doc);
 }
 
@@ -535,9 +546,10 @@ void LanguageServer::publish_target(const std::string& target) {
   notify("textDocument/publishDiagnostics", std::move(params));
 }
 
-int run_language_server(std::istream& in, std::ostream& out, Analyse analyse, CodeLink code_link) {
+int run_language_server(std::istream& in, std::ostream& out, Analyse analyse, CodeLink code_link, Navigate navigate) {
   LanguageServer server(
       std::move(analyse), [&out](std::string_view body) { write_frame(out, body); }, std::move(code_link));
+  server.set_navigation(std::move(navigate));
   for (;;) {
     // Read the documents only once no further message is already waiting:
     // a newer text would replace what they were read from.

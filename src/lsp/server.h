@@ -30,6 +30,7 @@
 #include <functional>
 #include <istream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <set>
@@ -44,6 +45,7 @@
 #include "lsp/diagnostics.h"
 #include "lsp/document_store.h"
 #include "lsp/fault_page.h"
+#include "lsp/navigation.h"
 #include "lsp/positions.h"
 #include "lsp/protocol.h"
 
@@ -85,6 +87,10 @@ class LanguageServer {
   // True after the `exit` notification.
   bool exit_requested() const { return exit_requested_; }
 
+  // Navigation (symbols, definitions, references, completion) in control
+  // documents, read by `navigate`; without it, none is offered.
+  void set_navigation(Navigate navigate);
+
   // The status the process ends with: 0 when `shutdown` came before the
   // end, 1 otherwise.
   int exit_status() const { return shutdown_ ? 0 : 1; }
@@ -120,6 +126,8 @@ class LanguageServer {
     // The files its latest reading read or placed findings in: paths by
     // path key. A change to one reads the control file again.
     std::map<std::string, std::string> named;
+    // The navigation of its latest text, made when a request first needs it.
+    std::unique_ptr<const DocumentNavigation> navigation;
   };
 
   // The findings that one control file's reading placed in a file, and the
@@ -142,6 +150,11 @@ class LanguageServer {
   void did_change_configuration(DidChangeConfigurationParams& params);
   void did_change_watched_files(DidChangeWatchedFilesParams& params);
 
+  // Navigation (server_navigation.cpp).
+  void add_navigation_capabilities(nlohmann::json& capabilities) const;
+  nlohmann::json navigation_request(const std::string& method, const nlohmann::json& params);
+  const DocumentNavigation* navigation_of(const StoredDocument& doc);
+
   void forget(const std::string& uri);
   void mark_pending(const StoredDocument& changed);
   void mark_readers_pending(const std::string& key);
@@ -159,6 +172,7 @@ class LanguageServer {
   Analyse analyse_;
   Send send_;
   CodeLink code_link_;
+  Navigate navigate_;
   LspSettings settings_;
   PositionEncoding encoding_ = PositionEncoding::utf16;
   // The client registers file watchers when asked (the files the control
@@ -188,7 +202,8 @@ class LanguageServer {
 // (platform::set_binary_standard_streams) and unsynchronise them from C
 // stdio, so that waiting input is seen and bursts of changes are coalesced.
 // `code_link` as for LanguageServer.
-int run_language_server(std::istream& in, std::ostream& out, Analyse analyse, CodeLink code_link = {});
+int run_language_server(std::istream& in, std::ostream& out, Analyse analyse, CodeLink code_link = {},
+                        Navigate navigate = {});
 
 // Settings from initializationOptions or workspace/didChangeConfiguration's
 // settings: the object under "vcost_mx", or the object itself when it holds

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "findings/finding_table.h"
+#include "reader/format_words.h"
 #include "reader/frame/read_context.h"
 #include "text/fields.h"
 #include "text/fixed_text.h"
@@ -20,45 +21,8 @@ namespace vcost {
 
 namespace {
 
-// The widths at which the reader compares names.
-constexpr std::size_t kParameterNameWidth = 12;
-constexpr std::size_t kGroupNameWidth = 12;
-constexpr std::size_t kObservationNameWidth = 20;
-constexpr std::size_t kWordWidth = 20;
-
-enum class Section {
-  none,  // before the first header
-  control_data,
-  parameter_groups,
-  parameter_data,
-  observation_groups,
-  observation_data,
-  model_command_line,
-  model_input,
-  model_output,
-  model_input_output,
-  prior_information,
-  other,
-};
-
-// The section that a significant line (lower case, left-justified) begins,
-// as the reader's header searches recognise it; Section::none for a line
-// that begins none.
-Section header_section(std::string_view line) {
-  if (starts_with(line, "* parameter gro") || starts_with(line, "* group definit")) return Section::parameter_groups;
-  if (holds_header(line, "* control data")) return Section::control_data;
-  if (holds_header(line, "* parameter data")) return Section::parameter_data;
-  if (holds_header(line, "* observation groups")) return Section::observation_groups;
-  if (holds_header(line, "* observation")) return Section::observation_data;
-  if (holds_header(line, "* model command line")) return Section::model_command_line;
-  if (holds_header(line, "* model input")) {
-    return line.find("/output") != std::string_view::npos ? Section::model_input_output : Section::model_input;
-  }
-  if (holds_header(line, "* model output")) return Section::model_output;
-  if (holds_header(line, "* prior information")) return Section::prior_information;
-  if (starts_with(line, "*")) return Section::other;
-  return Section::none;
-}
+// The census tells the sections apart as the outline does.
+using Section = FileSection;
 
 // Where a name stands: its line and the columns of its entry.
 struct Place {
@@ -667,41 +631,6 @@ int field_at(std::string_view line, const Columns& c) {
     if (columns_in_line(kept, lead, f[j]) == c) return j;
   }
   return 0;
-}
-
-constexpr std::array<std::string_view, 4> kTransformations = {"none", "log", "fixed", "tied"};
-constexpr std::array<std::string_view, 2> kChangeLimits = {"relative", "factor"};
-constexpr std::array<std::string_view, 3> kIncrementTypes = {"relative", "absolute", "rel_to_max"};
-constexpr std::array<std::string_view, 5> kForcen = {"switch", "always_2", "always_3", "switch_5", "always_5"};
-constexpr std::array<std::string_view, 5> kDermthd = {"parabolic", "best_fit", "outside_pts", "minvar", "maxprec"};
-constexpr std::array<std::string_view, 3> kSplitActions = {"smaller", "zero", "previous"};
-constexpr std::array<std::string_view, 2> kRestart = {"restart", "norestart"};
-constexpr std::array<std::string_view, 3> kModes = {"estimation", "regularisation", "pareto"};
-constexpr std::array<std::string_view, 2> kPrecision = {"single", "double"};
-constexpr std::array<std::string_view, 2> kDecimalPoint = {"point", "nopoint"};
-
-// The words the format allows at field `j` of a line of `section`.
-std::span<const std::string_view> allowed_words(Section section, int control_line, int j) {
-  switch (section) {
-    case Section::parameter_data:
-      if (j == 2) return kTransformations;
-      if (j == 3) return kChangeLimits;
-      return {};
-    case Section::parameter_groups:
-      if (j == 2) return kIncrementTypes;
-      if (j == 5) return kForcen;
-      if (j == 7) return kDermthd;
-      if (j == 10) return kSplitActions;
-      return {};
-    case Section::control_data:
-      if (control_line == 1 && j == 1) return kRestart;
-      if (control_line == 1 && j == 2) return kModes;
-      if (control_line == 2 && j == 3) return kPrecision;
-      if (control_line == 2 && j == 4) return kDecimalPoint;
-      return {};
-    default:
-      return {};
-  }
 }
 
 // The one candidate within one edit of `entry` (compared at `width`);

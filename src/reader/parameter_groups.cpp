@@ -5,6 +5,7 @@
 #include <climits>
 #include <string_view>
 
+#include "reader/format_words.h"
 #include "reader/sections.h"
 #include "text/fields.h"
 #include "text/fixed_text.h"
@@ -13,8 +14,6 @@
 namespace vcost {
 
 namespace {
-
-constexpr std::size_t kWordWidth = 20;
 
 // 1-based position of `word` (compared as a 20-character word) among the
 // keywords; 0 when it is none of them.
@@ -26,10 +25,6 @@ int keyword_code(std::string_view entry, const std::array<std::string_view, N>& 
   }
   return 0;
 }
-
-constexpr std::array<std::string_view, 3> kIncTypes = {"relative", "absolute", "rel_to_max"};
-constexpr std::array<std::string_view, 5> kForcen = {"switch", "always_2", "always_3", "switch_5", "always_5"};
-constexpr std::array<std::string_view, 5> kDermthd = {"parabolic", "best_fit", "outside_pts", "minvar", "maxprec"};
 
 constexpr int kAbsolute = 2;
 
@@ -90,7 +85,7 @@ void check_group_line(VornData& d, const LineReader& in, std::string& line, int 
   if (d.pargnme.get(i).view() == "none")
     in.fail(finding::kGroupNoneReserved);
 
-  const int inctyp = keyword_code(f[2], kIncTypes);
+  const int inctyp = keyword_code(f[2], kIncrementTypes);
   if (inctyp == 0) in.illegal_entry_at(f[2]);
   d.inctyp(i) = inctyp;
   d.derinc(i) = in.real_entry(f, 3);
