@@ -47,11 +47,11 @@ json location(const std::string& uri, json r) { return {{"uri", uri}, {"range", 
 
 class Editor {
  public:
-  explicit Editor(bool navigation = true)
+  explicit Editor(bool navigation = true, json client_capabilities = json::object())
       : server_([](const DocumentInput&) { return DocumentAnalysis{}; },
                 [this](std::string_view body) { sent_.push_back(json::parse(body)); }) {
     if (navigation) server_.set_navigation(navigate_control_file);
-    capabilities = request("initialize", {{"capabilities", json::object()}})["result"]["capabilities"];
+    capabilities = request("initialize", {{"capabilities", std::move(client_capabilities)}})["result"]["capabilities"];
   }
 
   json request(const std::string& method, json params) {
@@ -134,6 +134,28 @@ TEST(LanguageServerNavigation, DefinitionsAndReferences) {
   e.open(kNotes, kText);
   EXPECT_EQ(e.at("textDocument/definition", kNotes, 6, 29), nullptr);
   EXPECT_EQ(e.at("textDocument/references", kNotes, 6, 29), json::array());
+}
+
+// Where the editor and the server agree on UTF-8, a character counts its
+// bytes: the four-byte character of line 7 moves what follows it by two
+// more than in UTF-16.
+TEST(LanguageServerNavigation, PositionsInUtf8WhereAgreed) {
+  Editor e(true, {{"general", {{"positionEncodings", {"utf-8", "utf-16"}}}}});
+  ASSERT_EQ(e.capabilities["positionEncoding"], "utf-8");
+  e.open(kCase, kText);
+  EXPECT_EQ(e.at("textDocument/definition", kCase, 7, 33), location(kCase, range(4, 0, 4, 2)));
+  EXPECT_EQ(e.at("textDocument/definition", kCase, 7, 3), location(kCase, range(7, 0, 7, 5)));  // inside the character
+  const json with = e.at("textDocument/references", kCase, 4, 1, {{"context", {{"includeDeclaration", false}}}});
+  EXPECT_EQ(with, json::array({location(kCase, range(6, 29, 6, 31)), location(kCase, range(7, 32, 7, 34))}));
+  const json symbols = e.at("textDocument/documentSymbol", kCase, 0, 0);
+  ASSERT_TRUE(symbols.is_array());
+  bool found = false;
+  for (const json& section : symbols) {
+    for (const json& symbol : section["children"]) {
+      if (symbol["selectionRange"] == range(7, 0, 7, 5)) found = true;
+    }
+  }
+  EXPECT_TRUE(found) << symbols.dump();
 }
 
 TEST(LanguageServerNavigation, TheOutlineFollowsTheText) {
