@@ -2,7 +2,7 @@
 -- in a control file: the outline it gets (document symbols), a jump to a
 -- definition made as a user makes it (the cursor on a name after a character
 -- of two bytes, vim.lsp.buf.definition), and the references of that name.
--- Run by tests/neovim/run_navigation.sh, which sets:
+-- Run by tests/neovim/run.sh --check navigation, which sets:
 --   VCOST_NVIM_SERVER  the server's command line, a JSON list
 --   VCOST_NVIM_CASE    a folder holding case.vrn and expected.json:
 --                      {"sections": ["* control data", ...],          the top-level symbols
