@@ -63,7 +63,8 @@ inline std::string small_control_file(const std::string& counts, const std::stri
 
 // The error block of a run that ends at one fault with `message`.
 inline std::string error_block(const std::string& message) {
-  return "\n VCOST_MX version 18.7.\n\n\n"
+  return kExpectedBanner +
+         "\n"
          " ******************************************************************************\n"
          " Error condition prevents continued VCOST_MX execution:-\n\n " +
          message + "\n ******************************************************************************\n";

@@ -14,22 +14,7 @@
 namespace vcost::testing_support {
 namespace {
 
-const std::string kBannerAndUsage =
-    "\n"
-    " VCOST_MX version 18.7.\n"
-    "\n"
-    "\n"
-    " VCOST_MX is run using the command:\n"
-    "\n"
-    "     vcost_mx casename runtime agents rate [itn_override]\n"
-    "\n"
-    " where\n"
-    "\n"
-    "     casename      is the filename base of a VORN control file,\n"
-    "     runtime       is the estimated model run time in minutes,\n"
-    "     agents        is the number of run agents that VORN_MX will use,\n"
-    "     rate          is the charge rate per agent per minute, and\n"
-    "     itn_override  over-rides internal iteration estimate (optional).\n";
+const std::string kBannerAndUsage = testing_support::kExpectedBanner + testing_support::kExpectedUsage;
 
 const std::string kOptions =
     "\n"

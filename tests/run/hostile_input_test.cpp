@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cli/run.h"
+#include "program_output.h"
 #include "scratch_folder.h"
 
 namespace vcost {
@@ -20,7 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kBanner = "\n VCOST_MX version 18.7.\n\n";
+const std::string& kBanner = testing_support::kExpectedBanner;
 
 // Two parameters, two observations; "vcost_mx case 10 8 0.5" costs it.
 const std::string kBase =

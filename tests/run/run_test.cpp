@@ -7,23 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "program_output.h"
+
 namespace vcost {
 namespace {
 
-const std::string kBanner = "\n VCOST_MX version 18.7.\n\n";
-const std::string kUsage =
-    "\n"
-    " VCOST_MX is run using the command:\n"
-    "\n"
-    "     vcost_mx casename runtime agents rate [itn_override]\n"
-    "\n"
-    " where\n"
-    "\n"
-    "     casename      is the filename base of a VORN control file,\n"
-    "     runtime       is the estimated model run time in minutes,\n"
-    "     agents        is the number of run agents that VORN_MX will use,\n"
-    "     rate          is the charge rate per agent per minute, and\n"
-    "     itn_override  over-rides internal iteration estimate (optional).\n";
+const std::string& kBanner = testing_support::kExpectedBanner;
+const std::string& kUsage = testing_support::kExpectedUsage;
 
 std::string run(const std::vector<std::string>& args) {
   std::vector<const char*> argv{"vcost_mx"};
