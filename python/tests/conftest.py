@@ -33,15 +33,15 @@ def program():
 
 
 def program_run(args, cwd=None):
-    """The program's standard output (bytes) and exit status."""
+    """The program's standard output and standard error (bytes) and exit
+    status: a refused command line says on standard error why."""
     done = subprocess.run([program(), *args], cwd=cwd, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                           check=False)
-    assert done.stderr == b""
-    return done.stdout, done.returncode
+    return done.stdout, done.stderr, done.returncode
 
 
 def program_json(args, cwd=None):
-    out, status = program_run(["--json", *args], cwd)
+    out, _, status = program_run(["--json", *args], cwd)
     assert status == 0
     return json.loads(out)
 

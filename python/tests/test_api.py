@@ -195,12 +195,12 @@ COMMAND_LINES = [
 
 @pytest.mark.parametrize("args", COMMAND_LINES, ids=lambda a: " ".join(a) or "no arguments")
 def test_console_script_and_module_run_the_program(args):
-    out, status = program_run(args, cwd=EXAMPLES)
+    out, err, status = program_run(args, cwd=EXAMPLES)
     script = Path(sys.executable).parent / ("vcost_mx.exe" if os.name == "nt" else "vcost_mx")
     assert script.exists()
     for command in ([str(script), *args], [sys.executable, "-m", "vcost_mx", *args]):
         done = subprocess.run(command, cwd=EXAMPLES, stdout=subprocess.PIPE, stderr=subprocess.PIPE, check=False)
-        assert (done.stdout, done.returncode, done.stderr) == (out, status, b"")
+        assert (done.stdout, done.returncode, done.stderr) == (out, status, err)
 
 
 def test_console_script_passes_the_exit_status_on(tmp_path):
