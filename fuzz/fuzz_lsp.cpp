@@ -1,6 +1,7 @@
 // Editor messages on arbitrary bytes: the framing and the server's dispatch
 // must never crash, hang or grow without bound, whatever arrives, and every
-// message the server writes back must be a framed JSON object.
+// message the server writes back must be a framed JSON object. Navigation
+// requests are answered from the real outline of whatever text was opened.
 #include <cstdint>
 #include <cstdlib>
 #include <sstream>
@@ -8,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "lsp/document_navigation.h"
 #include "lsp/fake_analysis.h"
 #include "lsp/framing.h"
 #include "lsp/server.h"
@@ -15,7 +17,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
   std::ostringstream out;
-  const int status = vcost::lsp::run_language_server(in, out, vcost::lsp::testing::fake_analysis);
+  const int status = vcost::lsp::run_language_server(in, out, vcost::lsp::testing::fake_analysis, {},
+                                                        vcost::lsp::navigate_control_file);
   if (status != 0 && status != 1) std::abort();
   std::istringstream back(out.str());
   for (;;) {

@@ -49,22 +49,39 @@ function collect(dir, prefix = '', out = { files: [], dirs: [] }) {
   return out;
 }
 
+// The options that stand before the case name (--agents takes the
+// argument after it).
+function leadingOptions(args) {
+  const options = [];
+  for (let i = 0; i < args.length; ++i) {
+    const a = Buffer.from(args[i]).toString('latin1');
+    if (!a.startsWith('--')) break;
+    options.push(a);
+    if (a === '--agents') ++i;
+  }
+  return options;
+}
+
 let failed = 0;
 let count = 0;
 for (const name of readdirSync(casesDir).sort()) {
   const dir = path.join(casesDir, name);
   if (!existsSync(path.join(dir, 'expected'))) continue;
+  const args = readArgs(path.join(dir, 'args'));
+  // A command given alone (--version) belongs to the command-line program,
+  // not to the engine the page runs.
+  if (args.length === 1 && Buffer.from(args[0]).toString('latin1') === '--version') continue;
   ++count;
   const expected = readFileSync(path.join(dir, 'expected'));
-  const args = readArgs(path.join(dir, 'args'));
   let workdir = dir;
   if (existsSync(path.join(dir, 'workdir'))) {
     workdir = path.join(dir, readFileSync(path.join(dir, 'workdir'), 'utf8').trim());
   }
   const tree = collect(workdir);
   const run = runTool(mod, { ...tree, args });
-  // The command line prints the JSON object when --json is among the options.
-  const json = args.some((a) => Buffer.from(a).toString('latin1') === '--json');
+  // The command line prints the JSON object when --json is among the
+  // options before the case name (after it, the command line is refused).
+  const json = leadingOptions(args).includes('--json');
   const printed = json ? Buffer.from(run.json, 'utf8') : Buffer.from(run.textBytes);
   if (Buffer.compare(printed, expected) !== 0) {
     ++failed;
