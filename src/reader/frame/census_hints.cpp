@@ -69,33 +69,50 @@ std::uint64_t census_name_hash(std::string_view entry, std::size_t width) {
 
 std::unordered_set<std::uint64_t> RepeatedHashes::repeated() const {
   std::unordered_set<std::uint64_t> out;
-  // Each part is looked through with a table of its own, small enough for
-  // the cache (a part holds 1/256 of the hashes).
+  // Within a part, the hashes are spread by their next bits into buckets of a
+  // few hundred, each looked through with a table that stays in the cache.
+  constexpr int kBucketBits = 8;
+  constexpr std::size_t kBuckets = std::size_t{1} << kBucketBits;
+  const auto bucket_of = [](std::uint64_t h) {
+    return static_cast<std::size_t>(h >> (64 - kPartBits - kBucketBits)) & (kBuckets - 1);
+  };
+  std::vector<std::uint64_t> spread;
   std::vector<std::uint64_t> table;
   for (const auto& part : parts_) {
     const std::uint64_t* const hashes = part.data();
     const std::size_t count = part.size();
     if (count < 2) continue;
-    std::size_t size = 16;
-    while (size < count * 2) size *= 2;
-    table.assign(size, 0);
-    const std::size_t mask = size - 1;
-    bool zero_seen = false;  // 0 marks a free slot: the hash 0 is counted apart
-    for (std::size_t i = 0; i < count; ++i) {
-      const std::uint64_t h = hashes[i];
-      if (h == 0) {
-        if (zero_seen) out.insert(h);
-        zero_seen = true;
-        continue;
-      }
-      for (std::size_t slot = static_cast<std::size_t>(h) & mask;; slot = (slot + 1) & mask) {
-        if (table[slot] == 0) {
-          table[slot] = h;
-          break;
+    std::array<std::size_t, kBuckets + 1> start{};
+    for (std::size_t i = 0; i < count; ++i) ++start[bucket_of(hashes[i]) + 1];
+    for (std::size_t b = 0; b < kBuckets; ++b) start[b + 1] += start[b];
+    spread.resize(count);
+    std::array<std::size_t, kBuckets> next{};
+    std::copy(start.begin(), start.end() - 1, next.begin());
+    for (std::size_t i = 0; i < count; ++i) spread[next[bucket_of(hashes[i])]++] = hashes[i];
+    for (std::size_t b = 0; b < kBuckets; ++b) {
+      const std::size_t n = start[b + 1] - start[b];
+      if (n < 2) continue;
+      std::size_t size = 16;
+      while (size < n * 2) size *= 2;
+      table.assign(size, 0);
+      const std::size_t mask = size - 1;
+      bool zero_seen = false;  // 0 marks a free slot: the hash 0 is counted apart
+      for (std::size_t i = start[b]; i < start[b + 1]; ++i) {
+        const std::uint64_t h = spread[i];
+        if (h == 0) {
+          if (zero_seen) out.insert(h);
+          zero_seen = true;
+          continue;
         }
-        if (table[slot] == h) {
-          out.insert(h);
-          break;
+        for (std::size_t slot = static_cast<std::size_t>(h) & mask;; slot = (slot + 1) & mask) {
+          if (table[slot] == 0) {
+            table[slot] = h;
+            break;
+          }
+          if (table[slot] == h) {
+            out.insert(h);
+            break;
+          }
         }
       }
     }

@@ -45,17 +45,18 @@ struct DeclaredCounts {
 std::uint64_t census_name_hash(std::string_view entry, std::size_t width);
 
 // The hashes that come more than once among many. They are gathered by
-// their top bits into parts, each one contiguous block, and at the end each
-// part is looked through with a table small enough for the cache: no random
-// access over memory that grows with the file. (Two names of equal hash are
-// told apart by the census's second reading.)
+// their top bits into parts, each one contiguous block whose pages are made
+// ready a chunk at a time ahead of the writes, and at the end each part is
+// looked through in buckets small enough for the cache: no random access
+// over memory that grows with the file. (Two names of equal hash are told
+// apart by the census's second reading.)
 class RepeatedHashes {
  public:
   void add(std::uint64_t h) { parts_[static_cast<std::size_t>(h >> (64 - kPartBits))].push_back(h); }
   std::unordered_set<std::uint64_t> repeated() const;
 
  private:
-  static constexpr int kPartBits = 8;
+  static constexpr int kPartBits = 4;
   std::array<detail::TrivialBuffer<std::uint64_t>, std::size_t{1} << kPartBits> parts_;
 };
 
