@@ -6,7 +6,7 @@ page and the JSON object take theirs from the build).
   - the npm manifests of the page and of the VS Code extension, and their
     lock files: the version as npm writes it, major.minor.patch (2.1 is 2.1.0);
   - the README and the manual page: the banner in their examples, the
-    manual's title line and the names of the packages;
+    manual's title line, the names of the packages and what --version prints;
   - the Python package: the version of its pyproject.toml and its
     __version__.
 
@@ -33,6 +33,8 @@ TEXTS = [
     ("man/vcost_mx.1", r'^\.TH .* "vcost_mx ' + VERSION + r'"'),
     ("man/vcost_mx.1", r"VCOST_MX version " + VERSION + r"\.\n"),
     ("README.md", r"vcost_mx-" + VERSION + r"-py3-none-"),
+    ("README.md", r"`--version` .*\(`vcost_mx " + VERSION + r"`\)"),
+    ("man/vcost_mx.1", r'^\.BR "vcost_mx ' + VERSION + r'" \.$'),
     ("python/pyproject.toml", r'^version = "' + VERSION + r'"$'),
     ("python/vcost_mx/__init__.py", r'^__version__ = "' + VERSION + r'"$'),
 ]
