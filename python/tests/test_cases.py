@@ -77,9 +77,14 @@ CALLS = {p.name: api_call(read_case(p)[0]) for p in CASE_FOLDERS}
 EXPRESSIBLE = [p for p in CASE_FOLDERS if CALLS[p.name] is not None]
 
 
-def test_most_cases_are_expressible():
-    # A change to the cases' layout that leaves the module's test nothing to run fails here.
-    assert len(EXPRESSIBLE) >= 0.9 * len(CASE_FOLDERS), [p.name for p in CASE_FOLDERS if p not in EXPRESSIBLE]
+def test_the_cases_of_each_kind_are_expressed():
+    # A change to the cases' layout that leaves the module's test nothing to
+    # run fails here: a case of each outcome and of each option is among them.
+    names = {p.name for p in EXPRESSIBLE}
+    wanted = {"example_estimation", "example_external", "example_pareto", "example_regularisation",
+              "all_faults_external_file", "all_faults_json_external_file", "options_json_agents_not_a_number",
+              "options_agents_backwards_range"}
+    assert wanted <= names, sorted(wanted - names)
 
 
 def program_args(call):
