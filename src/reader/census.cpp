@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <optional>
 #include <cstdint>
 #include <unordered_map>
 #include <unordered_set>
@@ -24,10 +25,11 @@ namespace {
 // The census tells the sections apart as the outline does.
 using Section = FileSection;
 
-// Where a name stands: its line and the columns of its entry.
+// Where a name stands: its line and the columns of its entry (none, the
+// whole line, where the entry starts no character of its own).
 struct Place {
   long long line = 0;
-  Columns columns;
+  std::optional<Columns> columns;
 };
 
 // A name as the reader compares it: lower case, cut to `width`.
@@ -314,7 +316,7 @@ class CensusScan::Scan {
         return;
       }
       const std::size_t lead = static_cast<std::size_t>(line.data() - raw.data());
-      observation_repeats_.add(f[0], kObservationNameWidth, Place{number, *columns_in_line(line, lead, f[0])},
+      observation_repeats_.add(f[0], kObservationNameWidth, Place{number, columns_in_line(line, lead, f[0])},
                                display, path, warnings);
     });
   }
@@ -422,7 +424,7 @@ class CensusScan::Scan {
     std::array<std::string_view, 3> f;
     const int n = leading_fields(line, f);
     if (n < 1) return;
-    const Place place{number, *columns_in_line(line, lead, f[0])};
+    const Place place{number, columns_in_line(line, lead, f[0])};
     if (section == Section::observation_data) {
       observation_repeats_.add(f[0], kObservationNameWidth, place, request_.display_name, request_.ctlfile, warnings);
       return;

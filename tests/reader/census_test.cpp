@@ -301,6 +301,19 @@ TEST(Census, ANameGivenTwiceIsAWarningAtBothPlaces) {
   EXPECT_EQ(o.warnings[1].message, "Parameter name \"p1\" on line 17 of file case.vrn was given before, on line 15.");
 }
 
+// A name of bytes that only continue a UTF-8 sequence starts no column of
+// its own: its warnings lie on the whole line, as the reader's faults do.
+TEST(Census, ANameWithoutACharacterOfItsOwnIsWarnedOnTheWholeLine) {
+  std::string text = control_file({}, {});
+  text.replace(text.find("p1 log"), 2, "\x9b");
+  text.replace(text.find("p3 log"), 2, "\x9b");
+  const Outcome o = run_on({{"case.vrn", text}});
+  ASSERT_EQ(o.warnings.size(), 2u);
+  EXPECT_EQ(o.warnings[0].code, "WD01");
+  EXPECT_EQ(o.warnings[0].columns, std::nullopt);
+  EXPECT_EQ(o.warnings[1].columns, std::nullopt);
+}
+
 TEST(Census, OneEditApart) {
   struct Case {
     const char* a;
