@@ -157,16 +157,17 @@ class ObservationCheck {
       : d_(d), keep_names_(keeps_rows(d)), hash_names_(hash_names) {}
 
   LineTake operator()(LineReader& in, ObservationRow& row) {
-    to_lower_ascii(in.current_line);
+    // Only the names are compared in lower case; the line is left as it is.
     f_.split(in.current_line);
     // The name first: a faulty line still names its observation.
-    if (keep_names_ && f_.count() >= 1) row.name = Name20(cut_to(f_[1], kObsNameWidth));
+    if (keep_names_ && f_.count() >= 1) row.name.assign_lower(f_[1]);
     if (hash_names_ && f_.count() >= 1) row.name_hash = census_name_hash(f_[1], kObsNameWidth);
     if (f_.count() < 4) in.insufficient_entries();
     row.oval = in.real_entry(f_, 2);
     row.owght = in.real_entry(f_, 3);
     // Group names are at most 12 characters, so a longer word finds nothing.
-    const std::string_view group = cut_to(f_[4], kObsNameWidth);
+    group_.assign_lower(f_[4]);
+    const std::string_view group = group_.view();
     // Observations mostly come group by group: the last group found is tried first.
     int g = last_group_;
     if (g == 0 || d_.obgnme.get(g).view() != group) {
@@ -189,6 +190,7 @@ class ObservationCheck {
   bool keep_names_;
   bool hash_names_;
   LineFields f_;  // reused from line to line
+  Name20 group_;  // the line's group name, lower case
   int last_group_ = 0;
 };
 

@@ -6,12 +6,15 @@
 // Jacobian store x; its factors go to the columns of the adjustable
 // parameters. Rows of x start empty (the parameter data section allocates x
 // just before), so nothing needs clearing here.
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "reader/format_words.h"
 #include "reader/frame/parallel_lines.h"
 #include "reader/sections.h"
 #include "text/fields.h"
@@ -97,7 +100,7 @@ int check_term(const VornData& d, const LineReader& in, std::string_view token, 
   const bool log_ref = starts_with(token, "log(");
   std::string_view name = token;
   if (log_ref) name = token.size() > 5 ? token.substr(4, token.size() - 5) : std::string_view{};
-  name = cut_to(name, 12);
+  name = cut_to(name, kParameterNameWidth);
   const int p = d.par_index.find(d.apar, name);
   const UnknownValues* unknown = faults.unknown;
   if (p < 1 || p > d.npar) {
@@ -121,6 +124,62 @@ int check_term(const VornData& d, const LineReader& in, std::string_view token, 
   faults.meet(in.failure_at(as_read, *fault, {{"name", stored}}));
   return 0;
 }
+
+// The parameters of an equation are found among as many as the file holds,
+// each lookup reading a table slot and then a name, a code and a column far
+// apart in memory. Asking for the slots of the parameters a line names, and
+// later for what each slot points to, before the line is parsed lets those
+// loads overlap instead of following one another. Only hints: what the parse
+// finds does not depend on them.
+class ParameterLookAhead {
+ public:
+  // Asks for the table slots of the parameters that `line` names.
+  void ask_for_slots(const VornData& d, std::string_view line) {
+    count_ = 0;
+    const int len = static_cast<int>(trimmed_length(line));
+    int left = 0;
+    int right = 0;
+    bool after_star = false;
+    while (count_ < kMost) {
+      next_word(line, len, left, right);
+      if (left == 0) break;
+      const std::string_view token =
+          line.substr(static_cast<std::size_t>(left - 1), static_cast<std::size_t>(right - left + 1));
+      if (after_star) {
+        // The name as check_term compares it: inside log( ), lower case, cut.
+        std::string_view name = token;
+        if (token.size() >= 4 && lower_ascii(token[0]) == 'l' && lower_ascii(token[1]) == 'o' &&
+            lower_ascii(token[2]) == 'g' && token[3] == '(')
+          name = token.size() > 5 ? token.substr(4, token.size() - 5) : std::string_view{};
+        name = cut_to(name, kParameterNameWidth);
+        std::array<char, kParameterNameWidth> low{};
+        for (std::size_t k = 0; k < name.size(); ++k) low[k] = lower_ascii(name[k]);
+        hashes_[count_++] = d.par_index.start_lookup(std::string_view(low.data(), name.size()));
+      }
+      after_star = token == "*";
+    }
+  }
+
+  // Asks for the name, code and column that the slots asked for point to.
+  // (The indices are kept: a loop that only asks for memory may be taken
+  // for one that does nothing and dropped by the compiler.)
+  void ask_for_parameters(const VornData& d) {
+    for (std::size_t k = 0; k < count_; ++k) {
+      const int p = d.par_index.likely_index(hashes_[k]);
+      likely_[k] = p;
+      if (p < 1 || p > d.npar) continue;
+      __builtin_prefetch(&d.apar.get(p));
+      __builtin_prefetch(&d.itrans.get(p));
+      __builtin_prefetch(&d.espar_column.get(p));
+    }
+  }
+
+ private:
+  static constexpr std::size_t kMost = 8;
+  std::array<std::uint64_t, kMost> hashes_{};
+  std::array<int, kMost> likely_{};
+  std::size_t count_ = 0;
+};
 
 // Parses one equation from its first line in in.current_line. When the line ends
 // before the equation does, the next line is read if `read_on`; otherwise
@@ -214,9 +273,27 @@ class EquationCheck {
     return parse_equation(d_, in, false, low_, rec, faults) ? LineTake::item : LineTake::in_order;
   }
 
+  // Before each line is checked, with the text after it: the slots of the
+  // line after next are asked for, and what the next line's slots point to.
+  void look_ahead(std::string_view rest) {
+    const std::size_t end = rest.find('\n');
+    const std::string_view after = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
+    if (!started_) {
+      after_.ask_for_slots(d_, rest.substr(0, end));
+      started_ = true;
+    }
+    // The slots of the next line were asked for one line ago: they are at hand.
+    std::swap(next_, after_);
+    next_.ask_for_parameters(d_);
+    after_.ask_for_slots(d_, after.substr(0, after.find('\n')));
+  }
+
  private:
   const VornData& d_;
   std::string low_;  // lower-cased token, reused
+  ParameterLookAhead next_;
+  ParameterLookAhead after_;
+  bool started_ = false;
 };
 
 void read_plain_form(ReadContext& ctx) {
@@ -236,10 +313,13 @@ void read_plain_form(ReadContext& ctx) {
     if (keep_groups) d.nobgnm(row) = rec.group;
   };
   std::string low;  // lower-cased token, reused
+  ParameterLookAhead look_ahead;
   read_items<PriorRecord>(
       in, d.nprior, EquationCheck(d), store,
       [&](long long i) {
         in.next_line();
+        look_ahead.ask_for_slots(d, in.current_line);
+        look_ahead.ask_for_parameters(d);
         PriorRecord rec;
         EquationFaults faults{ctx.all_faults, &ctx.unknown, std::nullopt, false};
         // Reading on past the equation's own fault may meet one that ends

@@ -45,6 +45,29 @@ class NameIndex {
     }
   }
 
+  // Looking ahead: a lookup whose table slot and list element are already on
+  // their way from memory costs little. start_lookup(name) asks for the
+  // name's first slot and gives its hash; likely_index(hash), once that slot
+  // has had time to arrive, the index of the first slot of its probe whose
+  // tag matches (0 when none is near), so that the caller can ask for that element too.
+  // Neither changes what find answers.
+  std::uint64_t start_lookup(std::string_view name) const {
+    const std::uint64_t h = hash(name);
+    if (!slots_.empty()) __builtin_prefetch(&slots_[h & (slots_.size() - 1)]);
+    return h;
+  }
+  int likely_index(std::uint64_t h) const {
+    if (slots_.empty()) return 0;
+    const std::size_t mask = slots_.size() - 1;
+    // The slots a probe passes lie side by side: mostly in the line asked for.
+    for (std::size_t s = h & mask, k = 0; k < kLookAheadProbes; s = (s + 1) & mask, ++k) {
+      const std::uint32_t v = slots_[s];
+      if (v == 0) return 0;
+      if (tag_matches(v, h)) return index_of(v);
+    }
+    return 0;
+  }
+
   // Enters index i (>= 1) under its name unless that name is already held:
   // the first index of a name wins. Returns the index the name stands for.
   template <class NameOf>
@@ -100,6 +123,7 @@ class NameIndex {
 
  private:
   static constexpr std::uint32_t kIndexMask = (std::uint32_t{1} << 24) - 1;
+  static constexpr std::size_t kLookAheadProbes = 8;
 
   template <std::size_t N>
   struct NamesOf {

@@ -99,6 +99,12 @@ class FixedText {
     len_ = static_cast<std::uint8_t>(s.size());
     for (std::size_t i = 0; i < len_; ++i) chars_[i] = s[i];
   }
+  // The same in lower case (ASCII letters), as names are compared.
+  void assign_lower(std::string_view s) {
+    s = cut_to(s, N);
+    len_ = static_cast<std::uint8_t>(s.size());
+    for (std::size_t i = 0; i < len_; ++i) chars_[i] = lower_ascii(s[i]);
+  }
   std::string_view view() const { return {chars_.data(), len_}; }
   std::string str() const { return std::string(view()); }
   std::size_t size() const { return len_; }

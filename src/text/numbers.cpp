@@ -71,53 +71,50 @@ constexpr std::size_t kExactDigits = 15;
 constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                               1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-// The common case in one pass: a number written without blanks, whose
-// significant digits fit in kExactDigits and whose decimal exponent keeps both
-// operands of the conversion exact. Computes exactly what parse_real computes
-// for such a number; returns false, leaving `value` alone, for anything else,
-// which parse_real then reads in full.
+// The common case in one pass: a number written without blanks, with at
+// most kExactDigits digits (leading zeros included) and a decimal exponent
+// that keeps both operands of the conversion exact. Computes exactly what
+// parse_real computes for such a number; returns false, leaving `value`
+// alone, for anything else, which parse_real then reads in full.
 bool parse_plain_real(std::string_view text, double& value) {
   const char* p = text.data();
   const char* const end = p + text.size();
   bool negative = false;
-  if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
-  // The digits accumulate while they are read; `whole` is used only when
-  // there are at most kExactDigits of them, so a wrap beyond that is harmless.
+  if (p != end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+  // Leading zeros add nothing to `whole`; within kExactDigits digits it
+  // cannot wrap, and beyond them it is not used.
   std::uint64_t whole = 0;
-  while (p < end && *p == '0') ++p;  // leading zeros are not significant
   const char* const int_start = p;
-  for (; p < end && is_ascii_digit(*p); ++p) whole = whole * 10 + static_cast<std::uint64_t>(*p - '0');
-  const auto int_digits = static_cast<std::size_t>(p - int_start);
+  for (; p != end && is_ascii_digit(*p); ++p) whole = whole * 10 + static_cast<std::uint64_t>(*p - '0');
+  auto digits = static_cast<std::size_t>(p - int_start);
   std::size_t frac_digits = 0;
-  std::size_t frac_zeros = 0;  // zeros right after the point that are not significant
-  if (p < end && *p == '.') {
-    ++p;
-    if (int_digits == 0) {
-      const char* const zeros = p;
-      while (p < end && *p == '0') ++p;
-      frac_zeros = static_cast<std::size_t>(p - zeros);
-    }
-    const char* const frac_start = p;
-    for (; p < end && is_ascii_digit(*p); ++p) whole = whole * 10 + static_cast<std::uint64_t>(*p - '0');
+  if (p != end && *p == '.') {
+    const char* const frac_start = ++p;
+    for (; p != end && is_ascii_digit(*p); ++p) whole = whole * 10 + static_cast<std::uint64_t>(*p - '0');
     frac_digits = static_cast<std::size_t>(p - frac_start);
+    digits += frac_digits;
   }
-  const std::size_t digits = int_digits + frac_digits;
   if (digits == 0 || digits > kExactDigits) return false;
   long long exponent = 0;
-  if (p < end) {
+  if (p != end) {
     if (!is_exponent_letter(*p)) return false;
     ++p;
     bool exp_negative = false;
-    if (p < end && (*p == '+' || *p == '-')) exp_negative = *p++ == '-';
-    for (; p < end; ++p) {
+    if (p != end && (*p == '+' || *p == '-')) exp_negative = *p++ == '-';
+    for (; p != end; ++p) {
       if (!is_ascii_digit(*p)) return false;
       exponent = exponent * 10 + (*p - '0');
       if (exponent > kMaxExponent) return false;
     }
     if (exp_negative) exponent = -exponent;
   }
-  // The value is whole * 10^pow10; frac_zeros is below the text's length.
-  const long long pow10 = exponent - static_cast<long long>(frac_digits) - static_cast<long long>(frac_zeros);
+  // Every zero is +0, whatever its sign and exponent.
+  if (whole == 0) {
+    value = 0.0;
+    return true;
+  }
+  // The value is whole * 10^pow10.
+  const long long pow10 = exponent - static_cast<long long>(frac_digits);
   if (pow10 < -22 || pow10 > 22) return false;
   const double w = static_cast<double>(whole);
   const double magnitude = pow10 >= 0 ? w * kPowers[pow10] : w / kPowers[-pow10];
@@ -259,7 +256,7 @@ namespace {
 // Characters beyond the end of the view are the line's blank padding.
 std::optional<std::string_view> columns_of(int left, int right, std::string_view line) {
   if (left < 1 || right < left) return std::nullopt;
-  if (static_cast<long long>(right) - left + 1 > 99) return std::nullopt;
+  if (static_cast<long long>(right) - left + 1 > static_cast<long long>(kMaxNumberColumns)) return std::nullopt;
   const auto first = static_cast<std::size_t>(left - 1);
   if (first >= line.size()) return std::string_view{};
   return line.substr(first, static_cast<std::size_t>(right - left + 1));

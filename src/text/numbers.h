@@ -22,6 +22,9 @@ namespace vcost {
 bool parse_integer(std::string_view text, int& value);
 bool parse_real(std::string_view text, double& value);
 
+// The most characters a number's columns may span.
+inline constexpr std::size_t kMaxNumberColumns = 99;
+
 // read_int_columns / read_real_columns: read characters left..right
 // (1-based, inclusive) of `line` as an integer or a real. A blank field reads
 // as zero; a field of more than 99 characters fails, and so do left < 1 and

@@ -134,7 +134,7 @@ TEST(RealSyntax, LongMantissaRoundsCorrectly) {
 }
 
 TEST(RealSyntax, ZeroIsNeverNegative) {
-  for (const char* text : {"-0", "-0.000", "-", "-E5", "-1e-400"}) {
+  for (const char* text : {"-0", "-0.000", "-", "-E5", "-1e-400", "0.0", "-0.0e5", "-00.00d-3", "-.0", "0.e9999"}) {
     double v = 1.0;
     ASSERT_TRUE(parse_real(text, v)) << text;
     EXPECT_EQ(v, 0.0) << text;

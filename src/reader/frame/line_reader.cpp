@@ -275,6 +275,13 @@ int LineReader::int_entry(const LineFields& f, int j) const {
 
 double LineReader::real_entry(const LineFields& f, int j) const {
   double v = 0;
+  if (j <= f.count() && j <= LineFields::kCapacity) {
+    // A field the split found is never blank: it reads as a real unless it
+    // is longer than a real's columns may be.
+    const std::string_view field = f[j];
+    if (field.size() > kMaxNumberColumns || !parse_real(field, v)) illegal_entry_at(field);
+    return v;
+  }
   if (read_real_field(f.line(), f.pos(j), v) != 0) illegal_entry_at(f[j]);
   return v;
 }

@@ -89,6 +89,9 @@ void scan_part(std::string_view text, long long lines_before, const LineReader& 
       w.set_line_number(lines_before + out.lines + 1);
       w.current_line.assign(kept);
       w.lead = static_cast<std::size_t>(kept.data() - raw.data());
+      // A check that reads memory far apart may ask for what the lines after
+      // this one will need while this one is checked.
+      if constexpr (requires { check.look_ahead(text); }) check.look_ahead(text.substr(nl + 1));
       Record r{};
       try {
         if (check(w, r) == LineTake::in_order) {
