@@ -51,8 +51,7 @@ class NameRepeats {
   void note(std::string_view entry, std::size_t width) { seen_.add(census_name_hash(entry, width)); }
   // After the first reading: whether some hash came twice.
   bool any_suspect() {
-    suspects_ = seen_.repeated();
-    seen_ = RepeatedHashes{};
+    suspects_ = seen_.take_repeated();
     return !suspects_.empty();
   }
 

@@ -227,18 +227,17 @@ void read_observation_lines(ReadContext& ctx, LineReader& in) {
   if (keep_rows || keep_groups || d.iobsexternal == 1) {
     read_items<ObservationRow>(in, d.nobs, ObservationCheck(d, hash_names), store, in_order, ctx.all_faults);
   } else if (hash_names) {
-    // Only the names' hashes are kept.
-    struct NameHash {
-      std::uint64_t hash = 0;
-    };
-    const auto check_hash = [check = ObservationCheck(d, true)](LineReader& w, NameHash& h) mutable {
+    // Only the names' hashes are kept: a round's hashes are taken whole, as
+    // the thread that read its lines wrote them.
+    const auto check_hash = [check = ObservationCheck(d, true)](LineReader& w, std::uint64_t& hash) mutable {
       ObservationRow row;
       const LineTake take = check(w, row);
-      h.hash = row.name_hash;
+      hash = row.name_hash;
       return take;
     };
-    read_items<NameHash>(
-        in, d.nobs, check_hash, [&ctx](long long, const NameHash& h) { ctx.census_hints.observation_names.add(h.hash); },
+    read_items<std::uint64_t>(
+        in, d.nobs, check_hash,
+        [&ctx](long long, std::vector<std::uint64_t>& hashes) { ctx.census_hints.observation_names.adopt(hashes); },
         in_order, ctx.all_faults);
   } else {
     // Nothing of the lines is kept: they are only checked and counted.
@@ -259,6 +258,9 @@ void read_observation_lines(ReadContext& ctx, LineReader& in) {
       }
     }
   }
+  // Every name is in: on a file large enough to be read on two threads, the
+  // search for repeated ones goes on beside the reading of the rest.
+  if (hash_names && (in.parallel() || ctx.in.parallel())) ctx.census_hints.search_names_aside();
 }
 
 // The observations of an observation data file. The control file's reader

@@ -117,7 +117,7 @@ ReadResult read_control_file(const std::string& ctlfile, const ReadOptions& opti
   // something to find.
   if (options.warnings && result.opened &&
       (!ctx.faults.empty() || ctx.census_hints.suspect || in.passed_over > 0 ||
-       !ctx.census_hints.observation_names.repeated().empty())) {
+       ctx.census_hints.names_repeated())) {
     result.warnings = take_census(CensusRequest{ctlfile, in.display_name(), ctx.files}, ctx.counts, ctx.faults);
   }
   result.faults = std::move(ctx.faults);

@@ -82,17 +82,31 @@ TEST(RepeatedHashes, FindsExactlyTheRepeatedOnes) {
     for (std::size_t i = 0; i < c.repeats; ++i) added.push_back(added[random() % c.distinct]);
     std::shuffle(added.begin(), added.end(), random);
 
-    RepeatedHashes hashes;
     std::unordered_map<std::uint64_t, int> times;
-    for (const std::uint64_t h : added) {
-      hashes.add(h);
-      ++times[h];
-    }
+    for (const std::uint64_t h : added) ++times[h];
     std::unordered_set<std::uint64_t> expected;
     for (const auto& [h, n] : times) {
       if (n > 1) expected.insert(h);
     }
-    EXPECT_EQ(hashes.repeated(), expected) << c.what;
+    // One by one, and in blocks of a round's size with some one by one
+    // between them, as the reading hands them over.
+    RepeatedHashes one_by_one;
+    for (const std::uint64_t h : added) one_by_one.add(h);
+    EXPECT_EQ(one_by_one.take_repeated(), expected) << c.what;
+    RepeatedHashes in_blocks;
+    std::vector<std::uint64_t> block;
+    for (std::size_t i = 0; i < added.size(); ++i) {
+      if (i % 1000 < 3) {
+        in_blocks.add(added[i]);
+        continue;
+      }
+      block.push_back(added[i]);
+      if (block.size() == 30000) in_blocks.adopt(block);
+    }
+    in_blocks.adopt(block);
+    EXPECT_TRUE(block.empty()) << c.what;
+    EXPECT_EQ(in_blocks.take_repeated(), expected) << c.what;
+    EXPECT_TRUE(in_blocks.take_repeated().empty()) << c.what << ": the hashes are given up";
   }
 }
 

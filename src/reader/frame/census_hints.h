@@ -8,10 +8,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_set>
+#include <vector>
 
 #include "findings/finding.h"
-#include "store/store_arrays.h"
 
 namespace vcost {
 
@@ -44,20 +45,25 @@ struct DeclaredCounts {
 // A name as the reader compares it (lower case, cut to `width`), hashed.
 std::uint64_t census_name_hash(std::string_view entry, std::size_t width);
 
-// The hashes that come more than once among many. They are gathered by
-// their top bits into parts, each one contiguous block whose pages are made
-// ready a chunk at a time ahead of the writes, and at the end each part is
-// looked through in buckets small enough for the cache: no random access
-// over memory that grows with the file. (Two names of equal hash are told
-// apart by the census's second reading.)
+// The hashes that come more than once among many. They come one by one or
+// in whole blocks (a round's hashes, made on the thread that read its lines).
+// The search orders each block by the hashes' top bits in place, then
+// gathers one part (the hashes of equal top bits) at a time from every block
+// and looks through it in buckets small enough for the cache: no random
+// access over memory that grows with the file, and no second copy of the
+// hashes. (Two names of equal hash are told apart by the census's second
+// reading.)
 class RepeatedHashes {
  public:
-  void add(std::uint64_t h) { parts_[static_cast<std::size_t>(h >> (64 - kPartBits))].push_back(h); }
-  std::unordered_set<std::uint64_t> repeated() const;
+  void add(std::uint64_t h) { loose_.push_back(h); }
+  // Takes the hashes of `block`, leaving it empty.
+  void adopt(std::vector<std::uint64_t>& block);
+  // The hashes added more than once; the hashes are given up.
+  std::unordered_set<std::uint64_t> take_repeated();
 
  private:
-  static constexpr int kPartBits = 4;
-  std::array<detail::TrivialBuffer<std::uint64_t>, std::size_t{1} << kPartBits> parts_;
+  std::vector<std::vector<std::uint64_t>> blocks_;
+  std::vector<std::uint64_t> loose_;
 };
 
 // What a reading saw that the census must look into. A reading without a
@@ -65,10 +71,28 @@ class RepeatedHashes {
 // passed over an item line, no observation data file holds lines after its
 // observations and no name came twice, every count is borne out and no
 // name is given twice, and the census need not read the files again.
-struct CensusHints {
+class CensusHints {
+ public:
+  CensusHints() = default;
+  CensusHints(const CensusHints&) = delete;
+  CensusHints& operator=(const CensusHints&) = delete;
+  ~CensusHints();
+
   bool wanted = false;   // the run looks for warnings
   bool suspect = false;  // the files hold more than the reading read, or a parameter name twice
   RepeatedHashes observation_names;
+
+  // Once every observation name is in: the search for repeated ones goes on
+  // on a thread of its own while the rest of the file is read, where a
+  // thread can be had.
+  void search_names_aside();
+  // Whether an observation name's hash came twice.
+  bool names_repeated();
+
+ private:
+  std::thread aside_;
+  bool searched_ = false;
+  bool repeated_ = false;
 };
 
 }  // namespace vcost

@@ -14,7 +14,8 @@
 // an equation running over several lines) ends a part the same way.
 //
 // Checks write nothing to the store: each item's values go into a record
-// that `apply` stores in item order once the round is settled; a record type
+// that `apply` stores in item order once the round is settled (or, where
+// `apply` takes a part's vector of records, a part at a time); a record type
 // without members stores nothing, and its items are only counted.
 #pragma once
 
@@ -172,7 +173,11 @@ long long check_round(LineReader& in, long long first, long long limit, const Ch
 
   long long taken = 0;
   const auto take = [&](detail::PartResult<Record>& r) {
-    if constexpr (detail::PartResult<Record>::kKeeps) {
+    if constexpr (std::is_invocable_v<const Apply&, long long, std::vector<Record>&>) {
+      // The part's records at once, for a store that may take them whole.
+      apply(first + taken, r.items);
+      taken += r.count;
+    } else if constexpr (detail::PartResult<Record>::kKeeps) {
       for (Record& rec : r.items) apply(first + taken++, rec);
     } else {
       taken += r.count;
