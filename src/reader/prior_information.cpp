@@ -312,10 +312,22 @@ void read_plain_form(ReadContext& ctx) {
     for (const auto& [column, factor] : rec.cells) d.x.set(row, column, factor);
     if (keep_groups) d.nobgnm(row) = rec.group;
   };
+  // A round's equations at once: the cells of an equation a few ahead are
+  // asked for while one is stored, for they lie anywhere in the matrix.
+  const auto store_round = [&](long long first, std::vector<PriorRecord>& recs) {
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t k = 0; k < recs.size(); ++k) {
+      if (k + kAhead < recs.size()) {
+        const int row = d.nobs + static_cast<int>(first + static_cast<long long>(k + kAhead));
+        for (const auto& cell : recs[k + kAhead].cells) d.x.prefetch(row, cell.first);
+      }
+      store(first + static_cast<long long>(k), recs[k]);
+    }
+  };
   std::string low;  // lower-cased token, reused
   ParameterLookAhead look_ahead;
   read_items<PriorRecord>(
-      in, d.nprior, EquationCheck(d), store,
+      in, d.nprior, EquationCheck(d), store_round,
       [&](long long i) {
         in.next_line();
         look_ahead.ask_for_slots(d, in.current_line);

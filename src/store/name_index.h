@@ -88,6 +88,13 @@ class NameIndex {
     bool repeated = false;
     constexpr int kAhead = 16;
     std::uint64_t hashes[kAhead];
+    // The table takes its final size at once: growing it step by step would
+    // read every name entered so far again at each step, in no order.
+    if (n > 0) {
+      std::size_t want = slots_.empty() ? 16 : slots_.size();
+      while ((count_ + static_cast<std::size_t>(n)) * 2 > want) want *= 2;
+      if (want != slots_.size()) rehash(want, name_of, tagged_);
+    }
     for (int first = 1; first <= n; first += kAhead) {
       const int last = n - first < kAhead ? n : first + kAhead - 1;
       if (tagged_ && static_cast<std::uint32_t>(last) > kIndexMask) {

@@ -280,6 +280,12 @@ class JacobianStore {
     c.value = v;
   }
 
+  // Asks for the slot of cell (row, col) ahead of a set or get soon after
+  // (a hint).
+  void prefetch(int row, int col) const {
+    if (!cells_.empty() && row >= 1 && col >= 1) __builtin_prefetch(&cells_[home_of(key(row, col))]);
+  }
+
   double get(int row, int col) const {
     if (row < 1 || col < 1 || count_ == 0) return 0.0;
     return cells_[slot_of(key(row, col))].value;  // an empty cell holds zero
