@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -75,6 +76,38 @@ TEST(LineFieldsTest, KeepsPositionsAndCountsBeyondCapacity) {
   EXPECT_EQ(f.pos(1).left, 3);
   f.split("   ");
   EXPECT_EQ(f.count(), 0);
+}
+
+// Every line of random separators and other characters, of every length
+// around the sixteen characters looked at at once, split as a plain walk
+// over its characters splits it.
+TEST(LineFieldsTest, SplitsAsAPlainWalkDoes) {
+  const std::string alphabet = std::string(" \t,ab1.-") + '\xff' + '\x80' + '\0';
+  std::mt19937 random(11);
+  LineFields f;
+  for (int k = 0; k < 20000; ++k) {
+    std::string line(random() % 90, ' ');
+    for (char& c : line) c = alphabet[random() % alphabet.size()];
+    std::vector<FieldPos> expected;
+    std::size_t len = line.size();
+    while (len > 0 && line[len - 1] == ' ') --len;
+    const auto separator = [](char c) { return c == ' ' || c == '\t' || c == ','; };
+    for (std::size_t i = 0; i < len;) {
+      if (separator(line[i])) {
+        ++i;
+        continue;
+      }
+      const std::size_t first = i;
+      while (i < len && !separator(line[i])) ++i;
+      expected.push_back({static_cast<int>(first + 1), static_cast<int>(i)});
+    }
+    f.split(line);
+    ASSERT_EQ(f.count(), static_cast<int>(expected.size())) << line;
+    for (std::size_t j = 0; j < expected.size() && j < LineFields::kCapacity; ++j) {
+      ASSERT_EQ(f.pos(static_cast<int>(j + 1)).left, expected[j].left) << line;
+      ASSERT_EQ(f.pos(static_cast<int>(j + 1)).right, expected[j].right) << line;
+    }
+  }
 }
 
 std::vector<std::string> words(const std::string& line) {

@@ -13,9 +13,10 @@
 // check leaves to the line-by-line reading (an equation between parameters,
 // an equation running over several lines) ends a part the same way.
 //
-// Checks write nothing to the store: each item's values go into a record
-// that `apply` stores in item order once the round is settled (or, where
-// `apply` takes a part's vector of records, a part at a time); a record type
+// Checks write nothing to the store, and read nothing that `apply` writes:
+// each item's values go into a record that `apply` stores in item order (or,
+// where `apply` takes a part's vector of records, a part at a time), the
+// first part's while the helper still checks the second; a record type
 // without members stores nothing, and its items are only counted.
 #pragma once
 
@@ -162,17 +163,9 @@ long long check_round(LineReader& in, long long first, long long limit, const Ch
       b = {};  // no thread to be had: the second part is read in order later
     }
   }
-  std::exception_ptr own_error;
-  try {
-    detail::scan_part(a, base, in, limit, check, ra);
-  } catch (...) {
-    own_error = std::current_exception();
-  }
-  if (helper.joinable()) helper.join();
-  if (own_error) std::rethrow_exception(own_error);
-
   long long taken = 0;
-  const auto take = [&](detail::PartResult<Record>& r) {
+  // A part's records, stored in item order.
+  const auto store = [&](detail::PartResult<Record>& r) {
     if constexpr (std::is_invocable_v<const Apply&, long long, std::vector<Record>&>) {
       // The part's records at once, for a store that may take them whole.
       apply(first + taken, r.items);
@@ -182,6 +175,9 @@ long long check_round(LineReader& in, long long first, long long limit, const Ch
     } else {
       taken += r.count;
     }
+  };
+  // The part's lines consumed, and its fault thrown.
+  const auto settle = [&](detail::PartResult<Record>& r) {
     in.skip(r.bytes, r.lines);
     if (r.count > 0) {
       in.current_line.assign(r.last_item);
@@ -189,14 +185,28 @@ long long check_round(LineReader& in, long long first, long long limit, const Ch
     }
     if (r.fault && !faulty_lines_in_order) fail_with(std::move(*r.fault));
   };
-  take(ra);
+  // The first part's records count whatever the second part holds: they are
+  // stored while the helper still checks the second (a check reads nothing
+  // that a store writes).
+  std::exception_ptr own_error;
+  try {
+    detail::scan_part(a, base, in, limit, check, ra);
+    store(ra);
+  } catch (...) {
+    own_error = std::current_exception();
+  }
+  if (helper.joinable()) helper.join();
+  if (own_error) std::rethrow_exception(own_error);
+
+  settle(ra);
   if (ra.stopped || b.empty()) return taken;
   if (helper_error) std::rethrow_exception(helper_error);
   const long long left = limit - taken;
   // Items beyond the section's end were never items: the second part is then
   // read again in order, and the section ends where it should.
   if (rb.count > left || (rb.fault && rb.count + 1 > left)) return taken;
-  take(rb);
+  store(rb);
+  settle(rb);
   return taken;
 }
 
