@@ -1,11 +1,13 @@
 // "* parameter data": the parameter lines, then whatever equation,
 // file-parameter and tied-parameter lines are still due, then the checks and
 // the declarations of the arrays that the later sections fill.
+#include <array>
 #include <climits>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "equation/equation.h"
@@ -140,6 +142,62 @@ class ParameterLineCheck {
  private:
   const VornData& d_;
   LineFields f_;
+};
+
+// A tied-parameter line names two parameters among as many as the file
+// holds, each lookup reading a table slot and then a name, a code and a tie
+// state far apart in memory. While a line is read, the slots of the two
+// names of the line after next are asked for, and what the next line's
+// slots point to. Only hints: what the reading finds does not depend on them.
+class TiedLineLookAhead {
+ public:
+  TiedLineLookAhead(const VornData& d, const std::vector<std::uint8_t>& state) : d_(d), state_(state) {}
+
+  // `ahead`: the unread text after the current line.
+  void ask(std::string_view ahead) {
+    const std::size_t end = ahead.find('\n');
+    if (end == std::string_view::npos) return;
+    std::swap(next_, after_);
+    // The next line's slots were asked for one line ago: they are at hand.
+    for (std::size_t k = 0; k < next_.count; ++k) {
+      const int p = d_.par_index.likely_index(next_.hashes[k]);
+      next_.likely[k] = p;
+      if (p < 1 || p > d_.npar) continue;
+      __builtin_prefetch(&d_.apar.get(p));
+      __builtin_prefetch(&d_.itrans.get(p));
+      if (static_cast<std::size_t>(p) < state_.size()) __builtin_prefetch(&state_[static_cast<std::size_t>(p)]);
+    }
+    const std::string_view after = ahead.substr(end + 1);
+    ask_for_slots(after.substr(0, after.find('\n')), after_);
+  }
+
+ private:
+  struct Names {
+    std::array<std::uint64_t, 2> hashes{};
+    std::array<int, 2> likely{};
+    std::size_t count = 0;
+  };
+
+  // The first two words of `line`, as find_parameter compares them.
+  void ask_for_slots(std::string_view line, Names& names) const {
+    names.count = 0;
+    std::size_t i = 0;
+    while (names.count < names.hashes.size()) {
+      while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == ',')) ++i;
+      if (i >= line.size()) break;
+      const std::size_t first = i;
+      while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != ',' && line[i] != '\r') ++i;
+      const std::string_view word = cut_to(line.substr(first, i - first), kWordWidth);
+      std::array<char, kWordWidth> low{};
+      for (std::size_t k = 0; k < word.size(); ++k) low[k] = lower_ascii(word[k]);
+      names.hashes[names.count++] = d_.par_index.start_lookup(std::string_view(low.data(), word.size()));
+    }
+  }
+
+  const VornData& d_;
+  const std::vector<std::uint8_t>& state_;
+  Names next_;
+  Names after_;
 };
 
 class ParameterDataReader {
@@ -320,8 +378,10 @@ class ParameterDataReader {
       return state.empty() ? kNotTied : state[static_cast<std::size_t>(p)];
     };
 
+    TiedLineLookAhead look_ahead(d_, state);
     for (;;) {
       in_.next_line();
+      look_ahead.ask(in_.unread_bytes());
       to_lower_ascii(in_.current_line);
       if (starts_with(in_.current_line, kObservationGroupsHeader)) break;
       const std::size_t eq = in_.current_line.find('=');

@@ -8,9 +8,11 @@
 // only for a name that very likely matches.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "store/store_arrays.h"
@@ -26,7 +28,7 @@ class NameIndex {
   bool empty() const { return count_ == 0; }
   // Forgets every entry and returns the storage.
   void clear() {
-    std::vector<std::uint32_t>().swap(slots_);
+    slots_ = detail::TrivialBuffer<std::uint32_t>();
     count_ = 0;
     tagged_ = true;
   }
@@ -85,31 +87,33 @@ class NameIndex {
   // name came again (its first index kept).
   template <class NameOf>
   bool insert_all(int n, const NameOf& name_of) {
-    bool repeated = false;
-    constexpr int kAhead = 16;
-    std::uint64_t hashes[kAhead];
-    // The table takes its final size at once: growing it step by step would
-    // read every name entered so far again at each step, in no order.
-    if (n > 0) {
-      std::size_t want = slots_.empty() ? 16 : slots_.size();
-      while ((count_ + static_cast<std::size_t>(n)) * 2 > want) want *= 2;
-      if (want != slots_.size()) rehash(want, name_of, tagged_);
+    if (n <= 0) return false;
+    // The table takes its final size and slot form at once: growing it step
+    // by step would read every name entered so far again at each step, in
+    // no order.
+    if (tagged_ && static_cast<std::uint32_t>(n) > kIndexMask) {
+      tagged_ = false;
+      rehash(slots_.size(), name_of, true);
     }
-    for (int first = 1; first <= n; first += kAhead) {
-      const int last = n - first < kAhead ? n : first + kAhead - 1;
-      if (tagged_ && static_cast<std::uint32_t>(last) > kIndexMask) {
-        tagged_ = false;
-        rehash(slots_.size(), name_of, true);
-      }
-      std::size_t want = slots_.empty() ? 16 : slots_.size();
-      while ((count_ + static_cast<std::size_t>(last - first + 1)) * 2 > want) want *= 2;
-      if (want != slots_.size()) rehash(want, name_of, tagged_);
-      const std::size_t mask = slots_.size() - 1;
-      for (int i = first; i <= last; ++i) {
-        hashes[i - first] = hash(name_of(i));
-        __builtin_prefetch(&slots_[hashes[i - first] & mask]);
-      }
-      for (int i = first; i <= last; ++i) repeated |= place(i, hashes[i - first], name_of) != i;
+    std::size_t want = slots_.empty() ? 16 : slots_.size();
+    while ((count_ + static_cast<std::size_t>(n)) * 2 > want) want *= 2;
+    if (want != slots_.size()) rehash(want, name_of, tagged_);
+    // The slot of the name kAhead places on is asked for while a name is
+    // entered: the slots lie anywhere in the table.
+    constexpr int kAhead = 32;
+    std::array<std::uint64_t, kAhead> hashes{};
+    const std::size_t mask = slots_.size() - 1;
+    const auto ask = [&](int i) {
+      const std::uint64_t h = hash(name_of(i));
+      hashes[static_cast<std::size_t>(i % kAhead)] = h;
+      __builtin_prefetch(&slots_[h & mask]);
+    };
+    for (int i = 1; i <= n && i <= kAhead; ++i) ask(i);
+    bool repeated = false;
+    for (int i = 1; i <= n; ++i) {
+      const std::uint64_t h = hashes[static_cast<std::size_t>(i % kAhead)];
+      if (i <= n - kAhead) ask(i + kAhead);
+      repeated |= place(i, h, name_of) != i;
     }
     return repeated;
   }
@@ -183,10 +187,12 @@ class NameIndex {
   template <class NameOf>
   void rehash(std::size_t size, const NameOf& name_of, bool old_tagged) {
     if (size == 0) return;
-    std::vector<std::uint32_t> old(size, 0);
-    old.swap(slots_);
+    detail::TrivialBuffer<std::uint32_t> old;
+    old.resize(size, 0);
+    std::swap(old, slots_);
     const std::size_t mask = slots_.size() - 1;
-    for (const std::uint32_t v : old) {
+    for (std::size_t k = 0; k < old.size(); ++k) {
+      const std::uint32_t v = old[k];
       if (v == 0) continue;
       const int i = static_cast<int>(old_tagged ? (v & kIndexMask) : v);
       const std::uint64_t h = hash(name_of(i));
@@ -196,7 +202,9 @@ class NameIndex {
     }
   }
 
-  std::vector<std::uint32_t> slots_;  // 0: empty; size 0 or a power of two
+  // 0: empty; size 0 or a power of two. A large table's pages are made
+  // ready in a few calls instead of a fault per page.
+  detail::TrivialBuffer<std::uint32_t> slots_;
   std::size_t count_ = 0;
   std::uint64_t seed_;
   bool tagged_ = true;

@@ -117,6 +117,7 @@ class TrivialBuffer {
   ~TrivialBuffer() = default;
 
   std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
   T& operator[](std::size_t k) { return data()[k]; }
   const T& operator[](std::size_t k) const { return data()[k]; }
   T* data() { return static_cast<T*>(block_.data()); }
@@ -333,18 +334,21 @@ class JacobianStore {
     return s;
   }
   void grow() {
-    std::vector<Cell> old(cells_.empty() ? 16 : cells_.size() * 2);
-    old.swap(cells_);
-    for (const Cell& c : old) {
-      if (c.key != 0) cells_[slot_of(c.key)] = c;
+    detail::TrivialBuffer<Cell> old;
+    old.resize(cells_.empty() ? 16 : cells_.size() * 2, Cell{});
+    std::swap(old, cells_);
+    for (std::size_t k = 0; k < old.size(); ++k) {
+      if (old[k].key != 0) cells_[slot_of(old[k].key)] = old[k];
     }
   }
   void clear_cells() {
-    std::vector<Cell>().swap(cells_);
+    cells_ = detail::TrivialBuffer<Cell>();
     count_ = 0;
   }
 
-  std::vector<Cell> cells_;  // size 0 or a power of two
+  // Size 0 or a power of two; a large table's pages are made ready in a few
+  // calls instead of a fault per page.
+  detail::TrivialBuffer<Cell> cells_;
   std::size_t count_ = 0;
   std::uint64_t seed_;
   int dim1_ = 0;

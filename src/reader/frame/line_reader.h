@@ -151,6 +151,9 @@ class LineReader {
   // The unread whole lines in the buffer (each ending in a line feed), after
   // the buffer was filled as far as it goes. Nothing is counted or consumed.
   std::string_view buffered_lines();
+  // The unread bytes the buffer holds now, without reading more: a glimpse of
+  // the lines ahead, for hints. Nothing is counted or consumed.
+  std::string_view unread_bytes() const { return {buf_.data() + pos_, len_ - pos_}; }
   // Consumes `bytes` of what buffered_lines gave, holding `lines` lines.
   void skip(std::size_t bytes, long long lines) {
     pos_ += bytes;
