@@ -81,7 +81,7 @@ bool LineReader::open(const std::string& path) {
   // A large file read on two threads is read in rounds of one buffer each.
   const std::size_t largest = parallel_ ? std::max(setting.buffer_bytes, kMinBufferSize) : kBufferSize;
   const std::size_t wanted = size < largest ? static_cast<std::size_t>(size) + 1 : largest;
-  buf_.resize(std::clamp(wanted, kMinBufferSize, largest));
+  buf_.resize(std::clamp(wanted, kMinBufferSize, largest), '\0');
   pos_ = len_ = 0;
   at_eof_ = read_failed_ = false;
   return true;
@@ -89,7 +89,9 @@ bool LineReader::open(const std::string& path) {
 
 void LineReader::open_text(std::string_view text) {
   close();
-  buf_.assign(text.begin(), text.end());
+  buf_ = detail::TrivialBuffer<char>();
+  buf_.resize(text.size(), '\0');
+  if (!text.empty()) std::memcpy(buf_.data(), text.data(), text.size());
   pos_ = 0;
   len_ = buf_.size();
   text_mode_ = true;
@@ -103,7 +105,7 @@ void LineReader::close() {
   file_.close();
   text_mode_ = false;
   parallel_ = false;
-  std::vector<char>().swap(buf_);
+  buf_ = detail::TrivialBuffer<char>();
   pos_ = len_ = 0;
   path_.clear();
 }
@@ -117,7 +119,7 @@ bool LineReader::refill() {
     len_ -= pos_;
     pos_ = 0;
   }
-  if (len_ == buf_.size()) buf_.resize(buf_.size() * 2);
+  if (len_ == buf_.size()) buf_.resize(buf_.size() * 2, '\0');
   std::size_t got = 0;
   switch (file_.read(buf_.data() + len_, buf_.size() - len_, got)) {
     case platform::InputFile::Read::data:

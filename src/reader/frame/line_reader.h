@@ -17,6 +17,7 @@
 #include "findings/finding.h"
 #include "findings/finding_table.h"
 #include "platform/file.h"
+#include "store/store_arrays.h"
 #include "text/fields.h"
 #include "text/message_format.h"
 
@@ -240,7 +241,8 @@ class LineReader {
   bool at_eof_ = false;
   bool read_failed_ = false;
   bool parallel_ = false;
-  std::vector<char> buf_;
+  // A mapped block where large: its pages are made ready in a few calls.
+  detail::TrivialBuffer<char> buf_;
   std::size_t pos_ = 0;
   std::size_t len_ = 0;
   long long line_ = 0;
