@@ -1,6 +1,7 @@
 #include "cost/cost_model.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 
@@ -24,31 +25,21 @@ struct JacobianRuns {
 // Model runs to fill the Jacobian once, before and after the switch to
 // higher-order derivatives, by the FORCEN code of each adjustable parameter's group.
 JacobianRuns count_jacobian_runs(const VornData& d) {
+  // Runs before and after the switch by FORCEN: 1 switch, 2 always_2,
+  // 3 always_3, 4 switch_5, anything else always_5. Looked up rather than
+  // branched on: the groups of a long parameter list come in no order.
+  struct Runs {
+    long long before;
+    long long after;
+  };
+  constexpr std::array<Runs, 6> kRuns{{{4, 4}, {1, 2}, {1, 1}, {2, 2}, {1, 4}, {4, 4}}};
   JacobianRuns runs;
   for (long long i = 1; i <= d.npar; ++i) {
-    if (d.itrans.get(i) < 0) continue;  // fixed or tied
-    switch (d.forcen.get(d.ipargp.get(i))) {
-      case 1:  // switch
-        runs.before += 1;
-        runs.after += 2;
-        break;
-      case 2:  // always_2
-        runs.before += 1;
-        runs.after += 1;
-        break;
-      case 3:  // always_3
-        runs.before += 2;
-        runs.after += 2;
-        break;
-      case 4:  // switch_5
-        runs.before += 1;
-        runs.after += 4;
-        break;
-      default:  // always_5
-        runs.before += 4;
-        runs.after += 4;
-        break;
-    }
+    const int forcen = d.forcen.get(d.ipargp.get(i));
+    const Runs& r = kRuns[forcen >= 1 && forcen <= 4 ? static_cast<std::size_t>(forcen) : 0];
+    const long long adjustable = d.itrans.get(i) >= 0 ? 1 : 0;  // not fixed or tied
+    runs.before += r.before * adjustable;
+    runs.after += r.after * adjustable;
   }
   return runs;
 }
