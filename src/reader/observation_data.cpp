@@ -7,6 +7,7 @@
 
 #include "reader/frame/parallel_lines.h"
 #include "reader/sections.h"
+#include "text/byte_words.h"
 #include "text/fields.h"
 #include "text/fixed_text.h"
 #include "text/message_format.h"
@@ -170,7 +171,7 @@ class ObservationCheck {
     const std::string_view group = group_.view();
     // Observations mostly come group by group: the last group found is tried first.
     int g = last_group_;
-    if (g == 0 || d_.obgnme.get(g).view() != group) {
+    if (g == 0 || !same_bytes(d_.obgnme.get(g).view(), group)) {
       g = d_.obsgp_index.find(d_.obgnme, group);
       if (g == 0) in.fail_at(f_[4], finding::kUnknownObservationGroup, {{"group", group}});
       last_group_ = g;

@@ -10,12 +10,12 @@
 
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "store/store_arrays.h"
+#include "text/byte_words.h"
 #include "text/fixed_text.h"
 
 namespace vcost {
@@ -43,7 +43,7 @@ class NameIndex {
     for (std::size_t s = h & mask;; s = (s + 1) & mask) {
       const std::uint32_t v = slots_[s];
       if (v == 0) return 0;
-      if (tag_matches(v, h) && name_of(index_of(v)) == name) return index_of(v);
+      if (tag_matches(v, h) && same_bytes(name_of(index_of(v)), name)) return index_of(v);
     }
   }
 
@@ -164,7 +164,7 @@ class NameIndex {
         ++count_;
         return i;
       }
-      if (tag_matches(v, h) && name_of(index_of(v)) == name) return index_of(v);
+      if (tag_matches(v, h) && same_bytes(name_of(index_of(v)), name)) return index_of(v);
     }
   }
 
@@ -172,14 +172,8 @@ class NameIndex {
     std::uint64_t h = seed_ ^ s.size();
     const char* p = s.data();
     std::size_t n = s.size();
-    for (; n >= 8; p += 8, n -= 8) {
-      std::uint64_t w = 0;
-      std::memcpy(&w, p, 8);
-      h = mix64(h ^ w);
-    }
-    std::uint64_t w = 0;
-    if (n > 0) std::memcpy(&w, p, n);
-    return mix64(h ^ w);
+    for (; n >= 8; p += 8, n -= 8) h = mix64(h ^ load_word(p, 8));
+    return mix64(h ^ load_word(p, n));
   }
 
   // Moves every entry into a table of `size` slots (a power of two), written

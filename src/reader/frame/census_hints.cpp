@@ -1,13 +1,12 @@
 #include "reader/frame/census_hints.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstring>
 #include <new>
 #include <system_error>
 #include <utility>
 #include <vector>
 
+#include "text/byte_words.h"
 #include "text/fixed_text.h"
 
 namespace vcost {
@@ -24,32 +23,6 @@ std::uint64_t lower_ascii_word(std::uint64_t word) {
   const std::uint64_t past_z = seven + 0x2525252525252525ULL;   // high bit: byte > 'Z'
   const std::uint64_t upper = from_a & ~past_z & ~word & kHigh;  // and not beyond ASCII
   return word | (upper >> 2);
-}
-
-// Bytes [0, n) of `p` (n from 1 to 8) as one word, byte k at bits 8k; from
-// four bytes on, two four-byte loads that may overlap, and no call.
-std::uint64_t load_word(const char* p, std::size_t n) {
-  const auto bytes = [p](std::size_t at, std::size_t count) {
-    std::uint64_t w = 0;
-    for (std::size_t k = 0; k < count; ++k) {
-      w |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[at + k])) << (8 * k);
-    }
-    return w;
-  };
-  const auto four = [&](std::size_t at) -> std::uint64_t {
-    if constexpr (std::endian::native == std::endian::little) {
-      std::uint32_t w = 0;
-      std::memcpy(&w, p + at, sizeof w);
-      return w;
-    } else {
-      return bytes(at, 4);
-    }
-  };
-  if (n >= 4) {
-    // The first four and the last four bytes; where they overlap they agree.
-    return four(0) | (four(n - 4) << (8 * (n - 4)));
-  }
-  return bytes(0, n);
 }
 
 }  // namespace
