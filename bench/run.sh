@@ -109,6 +109,44 @@ for n in "${names[@]}"; do
       n, mb, tv, cv, ta, ca, (ta > 0 ? tv / ta : 0), (ca > 0 ? cv / ca : 0), rv / 1024, rv * 1024 / b, tv * 1000 / mb }'
 done
 
+# Alternating pairs against mawk on the regular file: the tool, then mawk,
+# `runs` times over, the wall and CPU ratios taken pair by pair (a drift of
+# the machine's speed then moves both sides alike), and their medians.
+paired() {  # tool arguments...
+  local stats ratios k
+  stats=$(mktemp)
+  ratios=$(mktemp)
+  for ((k = 0; k < runs; k++)); do
+    local t0 t1 t2 t3 u s mu ms
+    t0=$EPOCHREALTIME
+    (cd "$out" && /usr/bin/time -o "$stats" -f "%U %S" "$bin" "$@" >/dev/null)
+    t1=$EPOCHREALTIME
+    read -r u s < "$stats"
+    t2=$EPOCHREALTIME
+    /usr/bin/time -o "$stats" -f "%U %S" mawk '{n+=NF} END{print n}' "$out/regular.vrn" >/dev/null
+    t3=$EPOCHREALTIME
+    read -r mu ms < "$stats"
+    awk -v a="$t0" -v b="$t1" -v c="$t2" -v d="$t3" -v u="$u" -v s="$s" -v mu="$mu" -v ms="$ms" \
+      'BEGIN{m = mu + ms; if (m < 0.01) m = 0.01; printf "%.4f %.4f\n", (b - a) / (d - c), (u + s) / m}' >> "$ratios"
+  done
+  # Medians of each column.
+  local wall cpu
+  wall=$(cut -d' ' -f1 "$ratios" | sort -g | awk '{v[NR] = $1} END{print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2)}')
+  cpu=$(cut -d' ' -f2 "$ratios" | sort -g | awk '{v[NR] = $1} END{print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2)}')
+  rm -f "$stats" "$ratios"
+  echo "$wall $cpu"
+}
+
+echo
+echo "Against mawk on the regular file, medians of $runs alternating pairs (ratios of wall and CPU time):"
+for mode in "" "--all-faults --json"; do
+  # shellcheck disable=SC2086  # the options are words of their own
+  read -r pw pc < <(paired $mode regular 10 8 0.5)
+  printf "  %-22s wall %5s (target <= 0.8) %s, CPU %5s (target <= 1.0) %s\n" "${mode:-no options}" \
+    "$pw" "$(awk -v v="$pw" 'BEGIN{print (v <= 0.8 ? "ok" : "MISSED")}')" \
+    "$pc" "$(awk -v v="$pc" 'BEGIN{print (v <= 1.0 ? "ok" : "MISSED")}')"
+done
+
 echo
 echo "Targets:"
 verdict() { awk -v v="$1" -v lim="$2" 'BEGIN{print (v <= lim ? "ok" : "MISSED")}'; }
