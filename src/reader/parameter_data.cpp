@@ -1,7 +1,6 @@
 // "* parameter data": the parameter lines, then whatever equation,
 // file-parameter and tied-parameter lines are still due, then the checks and
 // the declarations of the arrays that the later sections fill.
-#include <array>
 #include <climits>
 #include <cstdint>
 #include <optional>
@@ -12,6 +11,7 @@
 
 #include "equation/equation.h"
 #include "reader/frame/parallel_lines.h"
+#include "reader/parameter_look_ahead.h"
 #include "reader/sections.h"
 #include "text/fields.h"
 #include "text/fixed_text.h"
@@ -144,11 +144,10 @@ class ParameterLineCheck {
   LineFields f_;
 };
 
-// A tied-parameter line names two parameters among as many as the file
-// holds, each lookup reading a table slot and then a name, a code and a tie
-// state far apart in memory. While a line is read, the slots of the two
-// names of the line after next are asked for, and what the next line's
-// slots point to. Only hints: what the reading finds does not depend on them.
+// The two parameters a tied-parameter line names, looked up ahead
+// (parameter_look_ahead.h): while a line is read, the slots of the line
+// after next are asked for, and what the next line's slots point to (its
+// tie state too).
 class TiedLineLookAhead {
  public:
   TiedLineLookAhead(const VornData& d, const std::vector<std::uint8_t>& state) : d_(d), state_(state) {}
@@ -159,45 +158,27 @@ class TiedLineLookAhead {
     if (end == std::string_view::npos) return;
     std::swap(next_, after_);
     // The next line's slots were asked for one line ago: they are at hand.
-    for (std::size_t k = 0; k < next_.count; ++k) {
-      const int p = d_.par_index.likely_index(next_.hashes[k]);
-      next_.likely[k] = p;
-      if (p < 1 || p > d_.npar) continue;
-      __builtin_prefetch(&d_.apar.get(p));
-      __builtin_prefetch(&d_.itrans.get(p));
-      if (static_cast<std::size_t>(p) < state_.size()) __builtin_prefetch(&state_[static_cast<std::size_t>(p)]);
-    }
+    next_.ask_for_parameters(d_, [this](int p) {
+      const auto at = static_cast<std::size_t>(p);
+      return at < state_.size() ? &state_[at] : nullptr;
+    });
     const std::string_view after = ahead.substr(end + 1);
     ask_for_slots(after.substr(0, after.find('\n')), after_);
   }
 
  private:
-  struct Names {
-    std::array<std::uint64_t, 2> hashes{};
-    std::array<int, 2> likely{};
-    std::size_t count = 0;
-  };
-
-  // The first two words of `line`, as find_parameter compares them.
-  void ask_for_slots(std::string_view line, Names& names) const {
-    names.count = 0;
-    std::size_t i = 0;
-    while (names.count < names.hashes.size()) {
-      while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == ',')) ++i;
-      if (i >= line.size()) break;
-      const std::size_t first = i;
-      while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != ',' && line[i] != '\r') ++i;
-      const std::string_view word = cut_to(line.substr(first, i - first), kWordWidth);
-      std::array<char, kWordWidth> low{};
-      for (std::size_t k = 0; k < word.size(); ++k) low[k] = lower_ascii(word[k]);
-      names.hashes[names.count++] = d_.par_index.start_lookup(std::string_view(low.data(), word.size()));
-    }
+  // The first two fields of `line`, as find_parameter compares them.
+  void ask_for_slots(std::string_view line, ParameterSlots& slots) {
+    slots.clear();
+    fields_.split(line);
+    for (int j = 1; j <= 2 && j <= fields_.count(); ++j) slots.ask_for_slot<kWordWidth>(d_, fields_[j]);
   }
 
   const VornData& d_;
   const std::vector<std::uint8_t>& state_;
-  Names next_;
-  Names after_;
+  LineFields fields_;  // reused from line to line
+  ParameterSlots next_;
+  ParameterSlots after_;
 };
 
 class ParameterDataReader {

@@ -6,8 +6,6 @@
 // Jacobian store x; its factors go to the columns of the adjustable
 // parameters. Rows of x start empty (the parameter data section allocates x
 // just before), so nothing needs clearing here.
-#include <array>
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +14,7 @@
 
 #include "reader/format_words.h"
 #include "reader/frame/parallel_lines.h"
+#include "reader/parameter_look_ahead.h"
 #include "reader/sections.h"
 #include "text/fields.h"
 #include "text/fixed_text.h"
@@ -125,60 +124,41 @@ int check_term(const VornData& d, const LineReader& in, std::string_view token, 
   return 0;
 }
 
-// The parameters of an equation are found among as many as the file holds,
-// each lookup reading a table slot and then a name, a code and a column far
-// apart in memory. Asking for the slots of the parameters a line names, and
-// later for what each slot points to, before the line is parsed lets those
-// loads overlap instead of following one another. Only hints: what the parse
-// finds does not depend on them.
+// The parameters an equation line names, looked up ahead
+// (parameter_look_ahead.h): the tokens after "*", inside log( ) or not.
 class ParameterLookAhead {
  public:
   // Asks for the table slots of the parameters that `line` names.
   void ask_for_slots(const VornData& d, std::string_view line) {
-    count_ = 0;
+    slots_.clear();
     const int len = static_cast<int>(trimmed_length(line));
     int left = 0;
     int right = 0;
     bool after_star = false;
-    while (count_ < kMost) {
+    while (!slots_.full()) {
       next_word(line, len, left, right);
       if (left == 0) break;
       const std::string_view token =
           line.substr(static_cast<std::size_t>(left - 1), static_cast<std::size_t>(right - left + 1));
       if (after_star) {
-        // The name as check_term compares it: inside log( ), lower case, cut.
+        // The name as check_term compares it.
         std::string_view name = token;
         if (token.size() >= 4 && lower_ascii(token[0]) == 'l' && lower_ascii(token[1]) == 'o' &&
             lower_ascii(token[2]) == 'g' && token[3] == '(')
           name = token.size() > 5 ? token.substr(4, token.size() - 5) : std::string_view{};
-        name = cut_to(name, kParameterNameWidth);
-        std::array<char, kParameterNameWidth> low{};
-        for (std::size_t k = 0; k < name.size(); ++k) low[k] = lower_ascii(name[k]);
-        hashes_[count_++] = d.par_index.start_lookup(std::string_view(low.data(), name.size()));
+        slots_.ask_for_slot<kParameterNameWidth>(d, name);
       }
       after_star = token == "*";
     }
   }
 
   // Asks for the name, code and column that the slots asked for point to.
-  // (The indices are kept: a loop that only asks for memory may be taken
-  // for one that does nothing and dropped by the compiler.)
   void ask_for_parameters(const VornData& d) {
-    for (std::size_t k = 0; k < count_; ++k) {
-      const int p = d.par_index.likely_index(hashes_[k]);
-      likely_[k] = p;
-      if (p < 1 || p > d.npar) continue;
-      __builtin_prefetch(&d.apar.get(p));
-      __builtin_prefetch(&d.itrans.get(p));
-      __builtin_prefetch(&d.espar_column.get(p));
-    }
+    slots_.ask_for_parameters(d, [&d](int p) { return &d.espar_column.get(p); });
   }
 
  private:
-  static constexpr std::size_t kMost = 8;
-  std::array<std::uint64_t, kMost> hashes_{};
-  std::array<int, kMost> likely_{};
-  std::size_t count_ = 0;
+  ParameterSlots slots_;
 };
 
 // Parses one equation from its first line in in.current_line. When the line ends

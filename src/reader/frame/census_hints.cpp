@@ -25,35 +25,6 @@ std::uint64_t lower_ascii_word(std::uint64_t word) {
   return word | (upper >> 2);
 }
 
-}  // namespace
-
-std::uint64_t census_name_hash(std::string_view entry, std::size_t width) {
-  // The name, lower case, in words of eight characters (the last padded
-  // with zeros), each mixed in by a multiplication.
-  const std::string_view name = cut_to(entry, width);
-  std::uint64_t h = 0x9e3779b97f4a7c15ULL ^ name.size();
-  for (std::size_t i = 0; i < name.size(); i += 8) {
-    const std::size_t n = std::min<std::size_t>(8, name.size() - i);
-    h = (h ^ lower_ascii_word(load_word(name.data() + i, n))) * 0xff51afd7ed558ccdULL;
-    h ^= h >> 32;
-  }
-  h ^= h >> 33;
-  h *= 0xc4ceb9fe1a85ec53ULL;
-  h ^= h >> 33;
-  return h;
-}
-
-void RepeatedHashes::adopt(std::vector<std::uint64_t>& block) {
-  if (block.empty()) return;
-  blocks_.push_back(std::move(block));
-  // The next block is likely as large: room for it is made at once.
-  block = std::vector<std::uint64_t>();
-  block.reserve(blocks_.back().size());
-}
-
-
-namespace {
-
 constexpr int kPartBits = 4;
 constexpr std::size_t kParts = std::size_t{1} << kPartBits;
 using PartBounds = std::array<std::size_t, kParts + 1>;
@@ -128,6 +99,30 @@ void look_through_part(const std::vector<std::uint64_t>& part, std::vector<std::
 }
 
 }  // namespace
+
+std::uint64_t census_name_hash(std::string_view entry, std::size_t width) {
+  // The name, lower case, in words of eight characters (the last padded
+  // with zeros), each mixed in by a multiplication.
+  const std::string_view name = cut_to(entry, width);
+  std::uint64_t h = 0x9e3779b97f4a7c15ULL ^ name.size();
+  for (std::size_t i = 0; i < name.size(); i += 8) {
+    const std::size_t n = std::min<std::size_t>(8, name.size() - i);
+    h = (h ^ lower_ascii_word(load_word(name.data() + i, n))) * 0xff51afd7ed558ccdULL;
+    h ^= h >> 32;
+  }
+  h ^= h >> 33;
+  h *= 0xc4ceb9fe1a85ec53ULL;
+  h ^= h >> 33;
+  return h;
+}
+
+void RepeatedHashes::adopt(std::vector<std::uint64_t>& block) {
+  if (block.empty()) return;
+  blocks_.push_back(std::move(block));
+  // The next block is likely as large: room for it is made at once.
+  block = std::vector<std::uint64_t>();
+  block.reserve(blocks_.back().size());
+}
 
 std::unordered_set<std::uint64_t> RepeatedHashes::take_repeated() {
   if (!loose_.empty()) blocks_.push_back(std::move(loose_));

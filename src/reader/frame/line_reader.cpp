@@ -89,7 +89,6 @@ bool LineReader::open(const std::string& path) {
 
 void LineReader::open_text(std::string_view text) {
   close();
-  buf_ = detail::TrivialBuffer<char>();
   buf_.resize(text.size(), '\0');
   if (!text.empty()) std::memcpy(buf_.data(), text.data(), text.size());
   pos_ = 0;
