@@ -24,9 +24,12 @@ command -v cmake >/dev/null 2>&1 || need+=(cmake)
 
 jobs=$(nproc)
 [ "$jobs" -gt 2 ] && jobs=2
-cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DVCOST_BUILD_TESTS=OFF >/dev/null
-cmake --build build-bench -j"$jobs" --target vcost_mx >/dev/null
+cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DVCOST_BUILD_TESTS=OFF -DVCOST_BUILD_BENCH=ON >/dev/null
+cmake --build build-bench -j"$jobs" --target vcost_mx vcost_mx_one_thread >/dev/null
 bin=$PWD/build-bench/vcost_mx
+# The same program reading every file on the calling thread alone, as the
+# language server and the page read.
+one_thread_bin=$PWD/build-bench/vcost_mx_one_thread
 
 generate() {  # name shape scale
   local f="$out/$1.vrn"
@@ -91,6 +94,11 @@ for n in "${names[@]}"; do
   fi
 done
 
+if ! cmp -s <(cd "$out" && "$bin" regular 10 8 0.5) <(cd "$out" && "$one_thread_bin" regular 10 8 0.5); then
+  echo "the one-thread program's output differs from vcost_mx's on $out/regular.vrn" >&2
+  exit 1
+fi
+
 echo "vcost_mx against mawk '{n+=NF}' on the same file (best of $runs runs; wall and CPU seconds):"
 printf "%-24s %8s %16s %16s %7s %6s %9s %7s %8s\n" file MB "vcost wall/cpu" "mawk wall/cpu" "ratio" "cpu" "peak MB" "mem" "ms/MB"
 declare -A wall mwall size rss
@@ -112,14 +120,15 @@ done
 # Alternating pairs against mawk on the regular file: the tool, then mawk,
 # `runs` times over, the wall and CPU ratios taken pair by pair (a drift of
 # the machine's speed then moves both sides alike), and their medians.
-paired() {  # tool arguments...
-  local stats ratios k
+paired() {  # program arguments...
+  local program=$1 stats ratios k
+  shift
   stats=$(mktemp)
   ratios=$(mktemp)
   for ((k = 0; k < runs; k++)); do
     local t0 t1 t2 t3 u s mu ms
     t0=$EPOCHREALTIME
-    (cd "$out" && /usr/bin/time -o "$stats" -f "%U %S" "$bin" "$@" >/dev/null)
+    (cd "$out" && /usr/bin/time -o "$stats" -f "%U %S" "$program" "$@" >/dev/null)
     t1=$EPOCHREALTIME
     read -r u s < "$stats"
     t2=$EPOCHREALTIME
@@ -141,10 +150,16 @@ echo
 echo "Against mawk on the regular file, medians of $runs alternating pairs (ratios of wall and CPU time):"
 for mode in "" "--all-faults --json"; do
   # shellcheck disable=SC2086  # the options are words of their own
-  read -r pw pc < <(paired $mode regular 10 8 0.5)
+  read -r pw pc < <(paired "$bin" $mode regular 10 8 0.5)
   printf "  %-22s wall %5s (target <= 0.8) %s, CPU %5s (target <= 1.0) %s\n" "${mode:-no options}" \
     "$pw" "$(awk -v v="$pw" 'BEGIN{print (v <= 0.8 ? "ok" : "MISSED")}')" \
     "$pc" "$(awk -v v="$pc" 'BEGIN{print (v <= 1.0 ? "ok" : "MISSED")}')"
+done
+for mode in "" "--all-faults --json"; do
+  # shellcheck disable=SC2086
+  read -r pw pc < <(paired "$one_thread_bin" $mode regular 10 8 0.5)
+  printf "  %-22s wall %5s (target <= 1.2) %s, CPU %5s\n" "one thread${mode:+, $mode}" \
+    "$pw" "$(awk -v v="$pw" 'BEGIN{print (v <= 1.2 ? "ok" : "MISSED")}')" "$pc"
 done
 
 echo
