@@ -166,16 +166,8 @@ class ObservationCheck {
     if (f_.count() < 4) in.insufficient_entries();
     row.oval = in.real_entry(f_, 2);
     row.owght = in.real_entry(f_, 3);
-    // Group names are at most 12 characters, so a longer word finds nothing.
-    group_.assign_lower(f_[4]);
-    const std::string_view group = group_.view();
-    // Observations mostly come group by group: the last group found is tried first.
-    int g = last_group_;
-    if (g == 0 || !same_bytes(d_.obgnme.get(g).view(), group)) {
-      g = d_.obsgp_index.find(d_.obgnme, group);
-      if (g == 0) in.fail_at(f_[4], finding::kUnknownObservationGroup, {{"group", group}});
-      last_group_ = g;
-    }
+    const int g = group_of(f_[4]);
+    if (g == 0) in.fail_at(f_[4], finding::kUnknownObservationGroup, {{"group", group_.view()}});
     row.group = g;
     if (d_.iobsexternal == 1) {
       if (f_.count() < 5) in.fail(finding::kStandardDeviationUnreadable);
@@ -187,12 +179,40 @@ class ObservationCheck {
   }
 
  private:
+  // A group name as written, up to eight bytes, and the group it found.
+  struct GroupMemo {
+    std::uint64_t word = 0;
+    std::size_t size = 0;
+    int group = 0;
+  };
+
+  // The group `written` names (0 for none; then group_ holds the name as
+  // looked for). The same few hundred groups come line after line: a name
+  // found once is found again by its bytes as written, without lowering,
+  // hashing and comparing it with the group's own name.
+  int group_of(std::string_view written) {
+    if (written.size() > sizeof(std::uint64_t)) return find_group(written);
+    const std::uint64_t word = load_word(written.data(), written.size());
+    GroupMemo& memo = memo_[(word * 0x9E3779B97F4A7C15ULL) >> (64 - kMemoBits)];
+    if (memo.group != 0 && memo.word == word && memo.size == written.size()) return memo.group;
+    const int g = find_group(written);
+    if (g != 0) memo = {word, written.size(), g};
+    return g;
+  }
+
+  int find_group(std::string_view written) {
+    // Group names are at most 12 characters, so a longer word finds nothing.
+    group_.assign_lower(written);
+    return d_.obsgp_index.find(d_.obgnme, group_.view());
+  }
+
+  static constexpr int kMemoBits = 8;
   const VornData& d_;
   bool keep_names_;
   bool hash_names_;
   LineFields f_;  // reused from line to line
-  Name20 group_;  // the line's group name, lower case
-  int last_group_ = 0;
+  Name20 group_;  // the last group name looked for, lower case
+  std::array<GroupMemo, std::size_t{1} << kMemoBits> memo_{};
 };
 
 // NOBS observation lines from `in`, the control file or the observation data

@@ -1,8 +1,13 @@
 #include "text/fields.h"
 
-#include <climits>
 #include <array>
+#include <bit>
+#include <climits>
 #include <cstddef>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "text/fixed_text.h"
 
@@ -17,6 +22,19 @@ constexpr std::array<bool, 256> kSeparatorTable = [] {
   return t;
 }();
 constexpr bool is_separator(char c) { return kSeparatorTable[static_cast<unsigned char>(c)]; }
+
+#if defined(__SSE2__)
+constexpr std::size_t kBlock = 16;
+
+// Bit k set where s[k] (k < 16) is a blank, a tab or a comma.
+inline unsigned separator_bits(const char* s) {
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+  const __m128i blank = _mm_cmpeq_epi8(v, _mm_set1_epi8(' '));
+  const __m128i tab = _mm_cmpeq_epi8(v, _mm_set1_epi8('\t'));
+  const __m128i comma = _mm_cmpeq_epi8(v, _mm_set1_epi8(','));
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(blank, tab), comma)));
+}
+#endif
 
 // Positions are ints; a view longer than an int can count is looked at only
 // up to that length (no line of a control file comes near it).
@@ -90,16 +108,51 @@ int next_word(std::string_view line, int len, int& left, int& right) {
 void LineFields::split(std::string_view line) {
   line_ = addressable(line);
   const char* const s = line_.data();
-  const std::size_t len = trimmed_length(line_);
+  const std::size_t n = line_.size();
   int count = 0;
-  std::size_t i = 0;
-  for (;;) {
-    while (i < len && is_separator(s[i])) ++i;
-    if (i >= len) break;
-    const std::size_t first = i;
-    while (i < len && !is_separator(s[i])) ++i;
-    if (count < kCapacity) pos_[static_cast<std::size_t>(count)] = {static_cast<int>(first + 1), static_cast<int>(i)};
+  const auto add = [&](std::size_t first, std::size_t end) {
+    if (count < kCapacity) pos_[static_cast<std::size_t>(count)] = {static_cast<int>(first + 1), static_cast<int>(end)};
     ++count;
+  };
+  // Trailing blanks are separators: the whole line splits as its trimmed
+  // length does.
+#if defined(__SSE2__)
+  if (n >= kBlock) {
+    // Sixteen characters at a time: the edges between separators and field
+    // characters come as the bits of one mask, found one after another
+    // without a branch per character. A field starts at every other edge.
+    bool in_field = false;
+    std::size_t first = 0;
+    for (std::size_t i = 0; i < n;) {
+      // The last block ends at the line's end and overlaps the one before
+      // it: its edges before `i` were taken already, and the edge at `i`
+      // reads the character before it from the block itself.
+      const std::size_t base = n - i >= kBlock ? i : n - kBlock;
+      const unsigned fields = ~separator_bits(s + base) & 0xFFFFu;
+      unsigned edges = (fields ^ ((fields << 1) | (base == i && in_field ? 1u : 0u))) & (0xFFFFu << (i - base)) & 0xFFFFu;
+      while (edges != 0) {
+        const std::size_t at = base + static_cast<std::size_t>(std::countr_zero(edges));
+        edges &= edges - 1;
+        if (in_field) {
+          add(first, at);
+        } else {
+          first = at;
+        }
+        in_field = !in_field;
+      }
+      i = base + kBlock;
+    }
+    if (in_field) add(first, n);
+    count_ = count;
+    return;
+  }
+#endif
+  for (std::size_t i = 0;;) {
+    while (i < n && is_separator(s[i])) ++i;
+    if (i >= n) break;
+    const std::size_t first = i;
+    while (i < n && !is_separator(s[i])) ++i;
+    add(first, i);
   }
   count_ = count;
 }

@@ -147,8 +147,12 @@ bool parse_integer(std::string_view text, int& value) {
   return true;
 }
 
-bool parse_real(std::string_view text, double& value) {
-  if (parse_plain_real(text, value)) return true;
+namespace {
+
+// parse_real for what parse_plain_real leaves: blanks, long mantissas, large
+// exponents, inf and nan. Kept out of line, so that the common case sets up
+// none of its frame.
+[[gnu::noinline]] bool parse_real_in_full(std::string_view text, double& value) {
   const std::size_t n = text.size();
   std::size_t i = skip_blanks(text, 0);
   bool negative = false;
@@ -247,6 +251,12 @@ bool parse_real(std::string_view text, double& value) {
   }
   value = (negative && magnitude != 0.0) ? -magnitude : magnitude;
   return true;
+}
+
+}  // namespace
+
+bool parse_real(std::string_view text, double& value) {
+  return parse_plain_real(text, value) || parse_real_in_full(text, value);
 }
 
 namespace {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <random>
+#include <vector>
 
 #include "reader_test_support.h"
 
@@ -207,6 +209,27 @@ TEST(ObservationData, InlineLines) {
   t.in.next_line();
   EXPECT_EQ(t.in.current_line, "* model command line");
   EXPECT_EQ(t.in.line_number(), 8);
+}
+
+// A group found once is found again by its name as written: either case,
+// names of eight bytes and longer, and a name that differs from a found one
+// only in its last byte or its length, which names no group.
+TEST(ObservationData, GroupsFoundAgainAsWritten) {
+  const std::string groups = "g1\nlong_grp\nlong_group12\nG2\n* observation data\n";
+  const std::string lines = "o1 1 1 G1\no2 1 1 g1\no3 1 1 LONG_GRP\no4 1 1 long_grp\no5 1 1 long_group12\n"
+                            "o6 1 1 Long_Group12\no7 1 1 g2\no8 1 1 G1\n";
+  ObsFixture t(4, 8, VornMode::pareto);
+  ASSERT_EQ(t.read(groups + lines + "* model command line\n"), "");
+  const std::vector<int> expected = {1, 1, 2, 2, 3, 3, 4, 1};
+  for (int i = 1; i <= 8; ++i) EXPECT_EQ(t.d.nobgnm.get(i), expected[static_cast<std::size_t>(i - 1)]) << i;
+
+  for (const std::string_view unknown : {"g3", "G", "long_grx", "long_gr", "LONG_GROUP1", "long_group123"}) {
+    ObsFixture f(4, 9, VornMode::pareto);
+    std::string group(unknown);
+    for (char& c : group) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_EQ(f.read(groups + lines + "o9 1 1 " + std::string(unknown) + "\n"),
+              "Unknown observation group \"" + group + "\" at line 14 of file case.vrn.");
+  }
 }
 
 TEST(ObservationData, DeclaredCountBeyondTheLinesPresent) {
