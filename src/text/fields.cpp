@@ -26,6 +26,14 @@ constexpr bool is_separator(char c) { return kSeparatorTable[static_cast<unsigne
 #if defined(__SSE2__)
 constexpr std::size_t kBlock = 16;
 
+// Bit k set where s[k] (k < 16) is a blank or a tab.
+inline unsigned blank_bits(const char* s) {
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+  const __m128i blank = _mm_cmpeq_epi8(v, _mm_set1_epi8(' '));
+  const __m128i tab = _mm_cmpeq_epi8(v, _mm_set1_epi8('\t'));
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(blank, tab)));
+}
+
 // Bit k set where s[k] (k < 16) is a blank, a tab or a comma.
 inline unsigned separator_bits(const char* s) {
   const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
@@ -35,6 +43,27 @@ inline unsigned separator_bits(const char* s) {
   return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(blank, tab), comma)));
 }
 #endif
+
+// The first index from `i` on, below `n`, whose character is a blank or a
+// tab (when `blank`) or is neither (otherwise); `n` when there is none.
+template <bool blank>
+std::size_t find_blank_or_not(const char* s, std::size_t i, std::size_t n) {
+#if defined(__SSE2__)
+  if (n >= kBlock) {
+    // The last block ends at `n`, overlapping what was looked at already.
+    while (i < n) {
+      const std::size_t base = n - i >= kBlock ? i : n - kBlock;
+      const unsigned bits = blank_bits(s + base);
+      const unsigned wanted = (blank ? bits : ~bits) & (0xFFFFu << (i - base)) & 0xFFFFu;
+      if (wanted != 0) return base + static_cast<std::size_t>(std::countr_zero(wanted));
+      i = base + kBlock;
+    }
+    return n;
+  }
+#endif
+  while (i < n && ((s[i] == ' ' || s[i] == '\t') != blank)) ++i;
+  return i < n ? i : n;
+}
 
 // Positions are ints; a view longer than an int can count is looked at only
 // up to that length (no line of a control file comes near it).
@@ -96,12 +125,12 @@ int next_word(std::string_view line, int len, int& left, int& right) {
   const int prev = right < 0 ? 0 : right;
   left = 0;
   if (prev >= n) return 0;
-  int i = prev;  // 0-based index of the position after the previous right end
-  while (i < n && (line[static_cast<std::size_t>(i)] == ' ' || line[static_cast<std::size_t>(i)] == '\t')) ++i;
-  if (i >= n) return 0;
-  left = i + 1;
-  while (i < n && line[static_cast<std::size_t>(i)] != ' ' && line[static_cast<std::size_t>(i)] != '\t') ++i;
-  right = i;
+  const auto end = static_cast<std::size_t>(n);
+  // 0-based: the word's first character, then the position after its last.
+  const std::size_t first = find_blank_or_not<false>(line.data(), static_cast<std::size_t>(prev), end);
+  if (first >= end) return 0;
+  left = static_cast<int>(first) + 1;
+  right = static_cast<int>(find_blank_or_not<true>(line.data(), first, end));
   return 0;
 }
 

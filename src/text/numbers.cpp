@@ -15,9 +15,7 @@ namespace vcost {
 namespace {
 
 constexpr bool is_alnum(char c) { return is_ascii_digit(c) || is_ascii_letter(c); }
-constexpr bool is_exponent_letter(char c) {
-  return c == 'e' || c == 'E' || c == 'd' || c == 'D' || c == 'q' || c == 'Q';
-}
+using detail::is_exponent_letter;
 
 // Index of the next non-blank character at or after `i` (text.size() if none).
 constexpr std::size_t skip_blanks(std::string_view text, std::size_t i) {
@@ -64,63 +62,9 @@ bool parse_special(std::string_view text, std::size_t k, bool negative, double& 
 // doubles has at most 767 significant digits, so cutting beyond that and
 // keeping a nonzero marker digit for what was cut rounds the same way.
 constexpr std::size_t kKeptDigits = 780;
-constexpr long long kMaxExponent = 9999;
-
-// Up to 15 digits make an integer below 2^53, and 10^0..10^22 are exact doubles.
-constexpr std::size_t kExactDigits = 15;
-constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                              1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
-// The common case in one pass: a number written without blanks, with at
-// most kExactDigits digits (leading zeros included) and a decimal exponent
-// that keeps both operands of the conversion exact. Computes exactly what
-// parse_real computes for such a number; returns false, leaving `value`
-// alone, for anything else, which parse_real then reads in full.
-bool parse_plain_real(std::string_view text, double& value) {
-  const char* p = text.data();
-  const char* const end = p + text.size();
-  bool negative = false;
-  if (p != end && (*p == '+' || *p == '-')) negative = *p++ == '-';
-  // Leading zeros add nothing to `whole`; within kExactDigits digits it
-  // cannot wrap, and beyond them it is not used.
-  std::uint64_t whole = 0;
-  const char* const int_start = p;
-  for (; p != end && is_ascii_digit(*p); ++p) whole = whole * 10 + static_cast<std::uint64_t>(*p - '0');
-  auto digits = static_cast<std::size_t>(p - int_start);
-  std::size_t frac_digits = 0;
-  if (p != end && *p == '.') {
-    const char* const frac_start = ++p;
-    for (; p != end && is_ascii_digit(*p); ++p) whole = whole * 10 + static_cast<std::uint64_t>(*p - '0');
-    frac_digits = static_cast<std::size_t>(p - frac_start);
-    digits += frac_digits;
-  }
-  if (digits == 0 || digits > kExactDigits) return false;
-  long long exponent = 0;
-  if (p != end) {
-    if (!is_exponent_letter(*p)) return false;
-    ++p;
-    bool exp_negative = false;
-    if (p != end && (*p == '+' || *p == '-')) exp_negative = *p++ == '-';
-    for (; p != end; ++p) {
-      if (!is_ascii_digit(*p)) return false;
-      exponent = exponent * 10 + (*p - '0');
-      if (exponent > kMaxExponent) return false;
-    }
-    if (exp_negative) exponent = -exponent;
-  }
-  // Every zero is +0, whatever its sign and exponent.
-  if (whole == 0) {
-    value = 0.0;
-    return true;
-  }
-  // The value is whole * 10^pow10.
-  const long long pow10 = exponent - static_cast<long long>(frac_digits);
-  if (pow10 < -22 || pow10 > 22) return false;
-  const double w = static_cast<double>(whole);
-  const double magnitude = pow10 >= 0 ? w * kPowers[pow10] : w / kPowers[-pow10];
-  value = negative ? -magnitude : magnitude;
-  return true;
-}
+using detail::kExactDigits;
+using detail::kMaxExponent;
+using detail::kPowers;
 
 }  // namespace
 
@@ -256,7 +200,7 @@ namespace {
 }  // namespace
 
 bool parse_real(std::string_view text, double& value) {
-  return parse_plain_real(text, value) || parse_real_in_full(text, value);
+  return detail::parse_plain_real(text, value) || parse_real_in_full(text, value);
 }
 
 namespace {

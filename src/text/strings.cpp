@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "text/find_byte.h"
 #include "text/fixed_text.h"
 
 namespace vcost {
@@ -129,8 +130,8 @@ std::string quoted_file_name(std::string_view name) {
 bool is_skipped_line(std::string_view& line) {
   line = trim_left(line);
   if (line.empty() || starts_with(line, "++")) return true;
-  const std::size_t hash = line.find('#');
-  if (hash == std::string_view::npos) return false;
+  const std::size_t hash = find_byte(line.data(), line.size(), '#');
+  if (hash == line.size()) return false;
   if (hash == 0) return true;
   const std::size_t len = trimmed_length(line);
   bool in_single = false;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <random>
 #include <string>
@@ -130,6 +131,40 @@ TEST(Getint, WordsSeparatedByBlanksAndTabsOnly) {
   EXPECT_EQ(words("a,b c"), (std::vector<std::string>{"a,b", "c"}));
   EXPECT_EQ(words("  x\t\ty  "), (std::vector<std::string>{"x", "y"}));
   EXPECT_EQ(words("x\t"), (std::vector<std::string>{"x"}));
+}
+
+// Random lines of blanks, tabs and other characters, of every length around
+// the sixteen characters looked at at once, and every length given for them:
+// the words are those of a plain walk over the characters.
+TEST(Getint, WordsAsAPlainWalkFindsThem) {
+  const std::string alphabet = std::string(" \t,a1(") + '\xff' + '\0';
+  std::mt19937 random(12);
+  for (int k = 0; k < 20000; ++k) {
+    std::string line(random() % 60, ' ');
+    for (char& c : line) c = alphabet[random() % alphabet.size()];
+    const int len = static_cast<int>(random() % (line.size() + 3));
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    const std::size_t n = std::min(line.size(), static_cast<std::size_t>(len));
+    std::vector<std::pair<int, int>> expected;
+    for (std::size_t i = 0; i < n;) {
+      if (blank(line[i])) {
+        ++i;
+        continue;
+      }
+      const std::size_t first = i;
+      while (i < n && !blank(line[i])) ++i;
+      expected.emplace_back(static_cast<int>(first + 1), static_cast<int>(i));
+    }
+    std::vector<std::pair<int, int>> found;
+    int left = 0;
+    int right = 0;
+    for (;;) {
+      next_word(line, len, left, right);
+      if (left == 0) break;
+      found.emplace_back(left, right);
+    }
+    ASSERT_EQ(found, expected) << line << " (length " << len << ")";
+  }
 }
 
 TEST(Getint, NoWordLeft) {

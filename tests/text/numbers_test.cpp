@@ -188,6 +188,27 @@ TEST(RealSyntax, AgreesWithTheStandardConversion) {
   }
 }
 
+TEST(RealSyntax, PlainDecimalsAgreeWithTheStandardConversion) {
+  // Random signs and 1 to 18 digits, the point anywhere or nowhere, without
+  // an exponent: the form most numbers of a control file take, most of them
+  // read on the short path.
+  std::mt19937_64 rng(54321);
+  for (int k = 0; k < 40000; ++k) {
+    const int ndigits = 1 + static_cast<int>(rng() % 18);
+    std::string digits;
+    for (int d = 0; d < ndigits; ++d) digits.push_back(static_cast<char>('0' + rng() % 10));
+    const auto point = static_cast<std::size_t>(rng() % static_cast<unsigned>(ndigits + 2));
+    const std::string text = point > digits.size() ? digits : digits.substr(0, point) + "." + digits.substr(point);
+    double expected = 0;
+    ASSERT_EQ(std::from_chars(text.data(), text.data() + text.size(), expected).ec, std::errc{}) << text;
+    const std::string sign = k % 3 == 0 ? "-" : (k % 3 == 1 ? "+" : "");
+    double v = -77.0;
+    ASSERT_TRUE(parse_real(sign + text, v)) << sign + text;
+    ASSERT_EQ(v, sign == "-" && expected != 0.0 ? -expected : expected) << sign + text;
+    ASSERT_FALSE(std::signbit(v) && v == 0.0) << sign + text;
+  }
+}
+
 // ----------------------------------------------------------------- readers
 
 TEST(ReadColumns, BlankFieldReadsZeroAndWidthIsLimited) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <thread>
 
+#include "text/find_byte.h"
 #include "text/fixed_text.h"
 #include "text/numbers.h"
 #include "text/strings.h"
@@ -184,8 +185,8 @@ LineReader::Raw LineReader::read_raw() {
     got_any = true;
     const char* start = buf_.data() + pos_;
     std::size_t avail = len_ - pos_;
-    const void* nl = std::memchr(start, '\n', avail);
-    std::size_t chunk = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - start) : avail;
+    const std::size_t chunk = find_byte(start, avail, '\n');
+    const bool nl = chunk < avail;
     if (current_line.empty() && nl) {
       // The whole line lies in the buffer: the common case.
       current_line.assign(line_as_read(std::string_view(start, chunk)));
@@ -280,7 +281,9 @@ double LineReader::real_entry(const LineFields& f, int j) const {
     // A field the split found is never blank: it reads as a real unless it
     // is longer than a real's columns may be.
     const std::string_view field = f[j];
-    if (field.size() > kMaxNumberColumns || !parse_real(field, v)) illegal_entry_at(field);
+    // Most numbers are plain ones, read here without a call.
+    if (field.size() > kMaxNumberColumns || !(detail::parse_plain_real(field, v) || parse_real(field, v)))
+      illegal_entry_at(field);
     return v;
   }
   if (read_real_field(f.line(), f.pos(j), v) != 0) illegal_entry_at(f[j]);

@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "reader/frame/line_reader.h"
+#include "text/find_byte.h"
 #include "text/strings.h"
 
 namespace vcost {
@@ -80,7 +81,7 @@ void scan_part(std::string_view text, long long lines_before, const LineReader& 
   w.set_path(source.path());
   std::size_t p = 0;
   while (p < text.size()) {
-    const std::size_t nl = text.find('\n', p);  // every line of `text` ends in one
+    const std::size_t nl = p + find_byte(text.data() + p, text.size() - p, '\n');  // every line of `text` ends in one
     std::string_view kept;
     const std::string_view raw = text.substr(p, nl - p);
     if (significant_line(raw, kept)) {
