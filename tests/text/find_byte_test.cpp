@@ -20,7 +20,11 @@ TEST(FindByte, FindsTheFirstOrNone) {
       const auto bytes = std::make_unique<char[]>(n == 0 ? 1 : n);
       const char sought = k % 2 == 0 ? '\n' : '#';
       // Now and then the byte sought, so that long runs go without it.
-      for (std::size_t i = 0; i < n; ++i) bytes[i] = random() % 40 == 0 ? sought : "ab \t#\n\xff"[random() % 7];
+      const char other = sought == '\n' ? '#' : '\n';
+      for (std::size_t i = 0; i < n; ++i) {
+        const char filler[] = {'a', ' ', '\t', other, '\xff'};
+        bytes[i] = random() % 40 == 0 ? sought : filler[random() % sizeof filler];
+      }
       std::size_t expected = n;
       for (std::size_t i = 0; i < n; ++i) {
         if (bytes[i] == sought) {
