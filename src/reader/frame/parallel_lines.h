@@ -139,9 +139,10 @@ long long check_round(LineReader& in, long long first, long long limit, const Ch
                       RoundParts<Record>& parts, bool faulty_lines_in_order = false) {
   const std::string_view text = in.buffered_lines();
   if (text.size() < parallel_reading().min_round_bytes || text.size() < 2) return -1;
-  // This thread also stores the first part's records while the helper
-  // checks the second: the first part is a little the shorter.
-  const std::size_t cut = text.find('\n', std::max<std::size_t>(text.size() * 9 / 20, 1) - 1) + 1;
+  // Cut in the middle: this thread also stores the first part's records
+  // while the helper checks the second, and still the two parts take about
+  // the same time (a shorter first part measured slower).
+  const std::size_t cut = text.find('\n', std::max<std::size_t>(text.size() / 2, 1) - 1) + 1;
   const std::string_view a = text.substr(0, cut);
   std::string_view b = text.substr(cut);
   const long long base = in.line_number();
