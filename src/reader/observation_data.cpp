@@ -164,8 +164,14 @@ class ObservationCheck {
     if (keep_names_ && f_.count() >= 1) row.name.assign_lower(f_[1]);
     if (hash_names_ && f_.count() >= 1) row.name_hash = census_name_hash(f_[1], kObsNameWidth);
     if (f_.count() < 4) in.insufficient_entries();
-    row.oval = in.real_entry(f_, 2);
-    row.owght = in.real_entry(f_, 3);
+    if (keep_names_) {
+      row.oval = in.real_entry(f_, 2);
+      row.owght = in.real_entry(f_, 3);
+    } else {
+      // The rows are not kept: their values are only checked.
+      in.check_real_entry(f_, 2);
+      in.check_real_entry(f_, 3);
+    }
     const int g = group_of(f_[4]);
     if (g == 0) in.fail_at(f_[4], finding::kUnknownObservationGroup, {{"group", group_.view()}});
     row.group = g;

@@ -42,7 +42,10 @@ inline constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1
 // most kExactDigits digits (leading zeros included) and a decimal exponent
 // that keeps both operands of the conversion exact. Computes exactly what
 // parse_real computes for such a number; returns false, leaving `value`
-// alone, for anything else, which parse_real then reads in full.
+// alone, for anything else, which parse_real then reads in full. Without
+// kValue only the form is checked: every number of that form reads, and
+// `value` is left alone.
+template <bool kValue = true>
 inline bool parse_plain_real(std::string_view text, double& value) {
   const char* p = text.data();
   const char* const end = p + text.size();
@@ -75,6 +78,7 @@ inline bool parse_plain_real(std::string_view text, double& value) {
     }
     if (exp_negative) exponent = -exponent;
   }
+  if constexpr (!kValue) return true;
   // Every zero is +0, whatever its sign and exponent.
   if (whole == 0) {
     value = 0.0;

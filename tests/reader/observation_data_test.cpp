@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <random>
 #include <vector>
 
@@ -286,6 +287,26 @@ TEST(ObservationData, RowsKeptOnlyWhereALaterStepReadsThem) {
   ObsFixture faulty(2, 2, VornMode::estimation);
   EXPECT_EQ(faulty.read("g1\ng2\n* observation data\no1 1.5 2 G2\no2 x 1 g1\n"),
             "Illegal entry on line 5 of file case.vrn. Check with VORNCHEK.");
+}
+
+// Where the rows are kept their values are read; elsewhere only checked.
+// Either way the same values read and the same ones are illegal.
+TEST(ObservationData, ValuesCheckedAlikeWhetherKeptOrNot) {
+  const struct {
+    std::string_view value;
+    bool legal;
+  } cases[] = {{"1.5", true},     {"-.5d-3", true},  {"1e400", true},           {"12345678901234567890", true},
+               {"nan", true},     {"1.5-3", true},   {"1e10000", false},        {"1.2.3", false},
+               {"0x10", false},   {"1e2e3", false},  {"1234567890123456.7x", false}};
+  for (const auto& c : cases) {
+    for (const VornMode mode : {VornMode::pareto, VornMode::estimation}) {
+      ObsFixture t(2, 2, mode);
+      const std::string text = "g1\ng2\n* observation data\no1 1 1 g1\no2 " + std::string(c.value) + " " +
+                               std::string(c.value) + " g2\n* model command line\n";
+      EXPECT_EQ(t.read(text), c.legal ? "" : "Illegal entry on line 5 of file case.vrn. Check with VORNCHEK.")
+          << c.value << (mode == VornMode::pareto ? " (kept)" : " (checked)");
+    }
+  }
 }
 
 TEST_F(ObservationFile, PlainFileAfterVof) {

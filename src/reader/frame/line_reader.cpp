@@ -275,20 +275,25 @@ int LineReader::int_entry(const LineFields& f, int j) const {
   return v;
 }
 
-double LineReader::real_entry(const LineFields& f, int j) const {
+template <bool kValue>
+double LineReader::read_real_entry(const LineFields& f, int j) const {
   double v = 0;
   if (j <= f.count() && j <= LineFields::kCapacity) {
     // A field the split found is never blank: it reads as a real unless it
-    // is longer than a real's columns may be.
+    // is longer than a real's columns may be. Most numbers are plain ones,
+    // read here without a call.
     const std::string_view field = f[j];
-    // Most numbers are plain ones, read here without a call.
-    if (field.size() > kMaxNumberColumns || !(detail::parse_plain_real(field, v) || parse_real(field, v)))
+    if (field.size() > kMaxNumberColumns || !(detail::parse_plain_real<kValue>(field, v) || parse_real(field, v)))
       illegal_entry_at(field);
     return v;
   }
   if (read_real_field(f.line(), f.pos(j), v) != 0) illegal_entry_at(f[j]);
   return v;
 }
+
+double LineReader::real_entry(const LineFields& f, int j) const { return read_real_entry<true>(f, j); }
+
+void LineReader::check_real_entry(const LineFields& f, int j) const { read_real_entry<false>(f, j); }
 
 std::optional<Columns> columns_in_line(std::string_view line, std::size_t lead, std::string_view entry) {
   const char* const begin = line.data();

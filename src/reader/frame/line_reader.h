@@ -228,8 +228,12 @@ class LineReader {
   // placed on that entry when `f` splits current_line.
   int int_entry(const LineFields& f, int j) const;
   double real_entry(const LineFields& f, int j) const;
+  // The same check where the value is not kept: it is not worked out.
+  void check_real_entry(const LineFields& f, int j) const;
 
  private:
+  template <bool kValue>
+  double read_real_entry(const LineFields& f, int j) const;
   bool refill();
   void top_up();
   // The fault of message `message` (from template `tmpl`) with code `code`,
