@@ -8,11 +8,13 @@
 // inf/infinity/nan words; conversion correctly rounded, locale independent.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "text/byte_words.h"
 #include "text/fields.h"
 #include "text/fixed_text.h"
 
@@ -38,6 +40,39 @@ inline constexpr std::size_t kExactDigits = 15;
 inline constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
+// The bytes of `w` below byte n (n from 1 to 8) that are no digit, each as
+// its top bit. A byte from 10 up (after taking away "0") gets its top bit
+// from the sum, one from 128 up from itself; a carry out of a byte can only
+// mark the next one as well, which sends such a text the long way.
+inline std::uint64_t non_digit_bytes(std::uint64_t w, std::size_t n) {
+  const std::uint64_t t = w ^ 0x3030303030303030ULL;
+  const std::uint64_t marks = ((t + 0x7676767676767676ULL) | t) & 0x8080808080808080ULL;
+  return n >= 8 ? marks : marks & ((std::uint64_t{1} << (8 * n)) - 1);
+}
+
+// Whether `text` is a sign and up to 16 digits and points, with one point at
+// most and a digit besides it (34.608832, -2, .5): a form that always reads.
+// Eight characters at a time, with no branch on where the digits end.
+inline bool is_short_decimal(std::string_view text) {
+  const char* p = text.data();
+  std::size_t n = text.size();
+  if (n != 0 && (*p == '+' || *p == '-')) {
+    ++p;
+    --n;
+  }
+  if (n == 0 || n > 16) return false;
+  const std::size_t low_n = n < 8 ? n : 8;
+  const std::uint64_t low = non_digit_bytes(load_word(p, low_n), low_n);
+  const std::uint64_t high = n > 8 ? non_digit_bytes(load_word(p + 8, n - 8), n - 8) : 0;
+  if ((low | high) == 0) return true;
+  if (n < 2) return false;
+  const bool one = low != 0 ? (low & (low - 1)) == 0 && high == 0 : (high & (high - 1)) == 0;
+  if (!one) return false;
+  const std::size_t at = low != 0 ? static_cast<std::size_t>(std::countr_zero(low)) / 8
+                                  : 8 + static_cast<std::size_t>(std::countr_zero(high)) / 8;
+  return p[at] == '.';
+}
+
 // The common case in one pass: a number written without blanks, with at
 // most kExactDigits digits (leading zeros included) and a decimal exponent
 // that keeps both operands of the conversion exact. Computes exactly what
@@ -47,6 +82,9 @@ inline constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1
 // `value` is left alone.
 template <bool kValue = true>
 inline bool parse_plain_real(std::string_view text, double& value) {
+  if constexpr (!kValue) {
+    if (is_short_decimal(text)) return true;
+  }
   const char* p = text.data();
   const char* const end = p + text.size();
   bool negative = false;

@@ -209,6 +209,22 @@ TEST(RealSyntax, PlainDecimalsAgreeWithTheStandardConversion) {
   }
 }
 
+TEST(RealSyntax, FormCheckedAsTheReadingDecides) {
+  // Random texts of up to 20 characters, digits and points above all: a
+  // number's form checked alone (where its value is not kept) passes
+  // exactly where the number reads.
+  const std::string alphabet = std::string("0123456789012345678901234567890123456789....+-eEdx ") + '\xba' + '\xff';
+  std::mt19937_64 rng(777);
+  for (int k = 0; k < 200000; ++k) {
+    std::string text(1 + rng() % 20, ' ');
+    for (char& c : text) c = alphabet[rng() % alphabet.size()];
+    double v = 0;
+    const bool reads = parse_real(text, v);
+    const bool form = detail::parse_plain_real<false>(text, v) || parse_real(text, v);
+    ASSERT_EQ(form, reads) << '[' << text << ']';
+  }
+}
+
 // ----------------------------------------------------------------- readers
 
 TEST(ReadColumns, BlankFieldReadsZeroAndWidthIsLimited) {
