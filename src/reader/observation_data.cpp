@@ -188,7 +188,7 @@ class ObservationCheck {
   // A group name as written, up to eight bytes, and the group it found.
   struct GroupMemo {
     std::uint64_t word = 0;
-    std::size_t size = 0;
+    std::uint32_t size = 0;
     int group = 0;
   };
 
@@ -202,7 +202,7 @@ class ObservationCheck {
     GroupMemo& memo = memo_[(word * 0x9E3779B97F4A7C15ULL) >> (64 - kMemoBits)];
     if (memo.group != 0 && memo.word == word && memo.size == written.size()) return memo.group;
     const int g = find_group(written);
-    if (g != 0) memo = {word, written.size(), g};
+    if (g != 0) memo = {word, static_cast<std::uint32_t>(written.size()), g};
     return g;
   }
 
@@ -212,7 +212,8 @@ class ObservationCheck {
     return d_.obsgp_index.find(d_.obgnme, group_.view());
   }
 
-  static constexpr int kMemoBits = 8;
+  // Room for a few hundred groups with few of them sharing a place.
+  static constexpr int kMemoBits = 11;
   const VornData& d_;
   bool keep_names_;
   bool hash_names_;
