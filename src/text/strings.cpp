@@ -127,9 +127,10 @@ std::string quoted_file_name(std::string_view name) {
   return out;
 }
 
-bool is_skipped_line(std::string_view& line) {
+bool is_skipped_line(std::string_view& line, bool may_hold_hash) {
   line = trim_left(line);
   if (line.empty() || starts_with(line, "++")) return true;
+  if (!may_hold_hash) return false;
   const std::size_t hash = find_byte(line.data(), line.size(), '#');
   if (hash == line.size()) return false;
   if (hash == 0) return true;

@@ -38,7 +38,8 @@ std::string quoted_file_name(std::string_view name);
 
 // is_skipped_line: left-justifies the line and cuts a trailing comment (a "#" after
 // a blank or tab, outside quotes). Returns true when the line is to be
-// skipped: blank, a "#" line or a "++" line.
-bool is_skipped_line(std::string_view& line);
+// skipped: blank, a "#" line or a "++" line. `may_hold_hash` false says the
+// line holds no "#" at all (its reader saw none), which spares the search.
+bool is_skipped_line(std::string_view& line, bool may_hold_hash = true);
 
 }  // namespace vcost

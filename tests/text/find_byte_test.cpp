@@ -38,5 +38,28 @@ TEST(FindByte, FindsTheFirstOrNone) {
   EXPECT_EQ(find_byte("", 0, '\n'), 0U);
 }
 
+// The line end as find_byte finds it, and whether a "#" comes before it:
+// hashes and feeds now and then, in buffers of every length around one and
+// two blocks, each of its exact size.
+TEST(FindByte, LineEndAndAHashBeforeIt) {
+  std::mt19937 random(22);
+  for (std::size_t n = 0; n <= 70; ++n) {
+    for (int k = 0; k < 300; ++k) {
+      const auto bytes = std::make_unique<char[]>(n == 0 ? 1 : n);
+      for (std::size_t i = 0; i < n; ++i) {
+        const unsigned r = random() % 60;
+        bytes[i] = r == 0 ? '\n' : (r == 1 ? '#' : "ab \t\xff"[random() % 5]);
+      }
+      std::size_t end = 0;
+      while (end < n && bytes[end] != '\n') ++end;
+      bool hash = false;
+      for (std::size_t i = 0; i < end; ++i) hash = hash || bytes[i] == '#';
+      bool found_hash = !hash;
+      ASSERT_EQ(find_line_end(bytes.get(), n, found_hash), end) << std::string(bytes.get(), n);
+      ASSERT_EQ(found_hash, hash) << std::string(bytes.get(), n);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vcost

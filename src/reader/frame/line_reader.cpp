@@ -52,9 +52,9 @@ std::string_view line_as_read(std::string_view raw) {
   return raw.substr(0, kMaxLineLength);
 }
 
-bool significant_line(std::string_view raw, std::string_view& line) {
+bool significant_line(std::string_view raw, std::string_view& line, bool may_hold_hash) {
   line = line_as_read(raw);
-  return !is_skipped_line(line);
+  return !is_skipped_line(line, may_hold_hash);
 }
 
 ParallelReading& parallel_reading() {
@@ -167,6 +167,7 @@ std::string_view LineReader::buffered_lines() {
 LineReader::Raw LineReader::read_raw() {
   ++line_;
   current_line.clear();
+  line_may_hold_hash_ = true;
   lead = 0;
   if (!is_open()) return Raw::error;
   // Up to one character past the cut is kept, which is all line_as_read
@@ -185,11 +186,13 @@ LineReader::Raw LineReader::read_raw() {
     got_any = true;
     const char* start = buf_.data() + pos_;
     std::size_t avail = len_ - pos_;
-    const std::size_t chunk = find_byte(start, avail, '\n');
+    bool hash_before = true;
+    const std::size_t chunk = find_line_end(start, avail, hash_before);
     const bool nl = chunk < avail;
     if (current_line.empty() && nl) {
       // The whole line lies in the buffer: the common case.
       current_line.assign(line_as_read(std::string_view(start, chunk)));
+      line_may_hold_hash_ = hash_before;
       pos_ += chunk + 1;
       return Raw::line;
     }
@@ -220,7 +223,7 @@ void LineReader::next_line() {
 
 bool LineReader::keep_line() {
   std::string_view view(current_line);
-  if (is_skipped_line(view)) return false;
+  if (is_skipped_line(view, line_may_hold_hash_)) return false;
   const std::size_t offset = static_cast<std::size_t>(view.data() - current_line.data());
   current_line.resize(offset + view.size());
   current_line.erase(0, offset);

@@ -94,7 +94,7 @@ std::string_view line_as_read(std::string_view raw);
 // line_as_read, then is_skipped_line: false when the line is a blank or comment
 // line; otherwise `line` becomes the line left-justified and without its
 // trailing comment, as every check reads it.
-bool significant_line(std::string_view raw, std::string_view& line);
+bool significant_line(std::string_view raw, std::string_view& line, bool may_hold_hash = true);
 
 // How the long sections are read. A large file on a machine with a second
 // core has its runs of item lines checked on two threads (see
@@ -136,9 +136,10 @@ class LineReader {
   // Adds 1 to the line counter and reads one line into current_line, as it stands.
   Raw read_raw();
 
-  // Passes current_line through is_skipped_line: false when the line is to be skipped;
-  // otherwise current_line becomes the line that is_skipped_line leaves, left-justified and
-  // without its trailing comment, which is the line every later test reads.
+  // Passes current_line, as read_raw left it, through is_skipped_line: false when the
+  // line is to be skipped; otherwise current_line becomes the line that is_skipped_line
+  // leaves, left-justified and without its trailing comment, which is the line every
+  // later test reads.
   bool keep_line();
 
   // The shared rule for the next line: reads lines (each counted) until one
@@ -242,6 +243,8 @@ class LineReader {
 
   platform::InputFile file_;
   bool text_mode_ = false;
+  // Whether the line read_raw read last may hold a "#" (false only when it saw none).
+  bool line_may_hold_hash_ = true;
   bool at_eof_ = false;
   bool read_failed_ = false;
   bool parallel_ = false;

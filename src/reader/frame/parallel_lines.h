@@ -81,10 +81,12 @@ void scan_part(std::string_view text, long long lines_before, const LineReader& 
   w.set_path(source.path());
   std::size_t p = 0;
   while (p < text.size()) {
-    const std::size_t nl = p + find_byte(text.data() + p, text.size() - p, '\n');  // every line of `text` ends in one
+    bool hash_before = true;
+    // Every line of `text` ends in a line feed.
+    const std::size_t nl = p + find_line_end(text.data() + p, text.size() - p, hash_before);
     std::string_view kept;
     const std::string_view raw = text.substr(p, nl - p);
-    if (significant_line(raw, kept)) {
+    if (significant_line(raw, kept, hash_before)) {
       if (out.count >= limit) {
         out.stopped = true;
         return;
