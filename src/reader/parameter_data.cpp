@@ -14,6 +14,7 @@
 #include "reader/parameter_look_ahead.h"
 #include "reader/sections.h"
 #include "text/fields.h"
+#include "text/find_byte.h"
 #include "text/fixed_text.h"
 #include "text/numbers.h"
 #include "text/strings.h"
@@ -131,7 +132,8 @@ class ParameterLineCheck {
  public:
   explicit ParameterLineCheck(const VornData& d) : d_(d) {}
   LineTake operator()(LineReader& in, ParameterRecord& r) {
-    if (in.current_line.find('=') != std::string::npos) return LineTake::in_order;
+    const std::string& line = in.current_line;
+    if (find_byte(line.data(), line.size(), '=') != line.size()) return LineTake::in_order;
     to_lower_ascii(in.current_line);
     f_.split(in.current_line);
     if (f_.count() >= 2 && cut_to(f_[2], kWordWidth) == "file_parameter") return LineTake::in_order;
