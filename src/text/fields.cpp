@@ -4,6 +4,7 @@
 #include <bit>
 #include <climits>
 #include <cstddef>
+#include <cstdint>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -146,6 +147,30 @@ void LineFields::split(std::string_view line) {
   // Trailing blanks are separators: the whole line splits as its trimmed
   // length does.
 #if defined(__SSE2__)
+  if (n >= kBlock && n <= 4 * kBlock) {
+    // A line of up to 64 characters as one mask of its field characters
+    // (the last block ends at the line's end, overlapping the one before it,
+    // whose bits it repeats). A field starts where a field character follows
+    // a separator or the line's start, and ends where one comes before a
+    // separator or the line's end: the two masks give the fields in order,
+    // one turn each.
+    std::uint64_t separators = 0;
+    for (std::size_t at = 0; at + kBlock < n; at += kBlock) {
+      separators |= static_cast<std::uint64_t>(separator_bits(s + at)) << at;
+    }
+    separators |= static_cast<std::uint64_t>(separator_bits(s + n - kBlock)) << (n - kBlock);
+    const std::uint64_t within = n == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
+    const std::uint64_t fields = ~separators & within;
+    std::uint64_t starts = fields & ~(fields << 1);
+    std::uint64_t ends = fields & ~(fields >> 1);
+    while (starts != 0) {
+      add(static_cast<std::size_t>(std::countr_zero(starts)), static_cast<std::size_t>(std::countr_zero(ends)) + 1);
+      starts &= starts - 1;
+      ends &= ends - 1;
+    }
+    count_ = count;
+    return;
+  }
   if (n >= kBlock) {
     // Sixteen characters at a time: the edges between separators and field
     // characters come as the bits of one mask, found one after another
