@@ -80,14 +80,14 @@ TEST(LineFieldsTest, KeepsPositionsAndCountsBeyondCapacity) {
 }
 
 // Every line of random separators and other characters, of every length
-// around the sixteen characters looked at at once, split as a plain walk
-// over its characters splits it.
+// around the sixteen characters looked at at once and the sixty-four taken
+// as one mask, split as a plain walk over its characters splits it.
 TEST(LineFieldsTest, SplitsAsAPlainWalkDoes) {
   const std::string alphabet = std::string(" \t,ab1.-") + '\xff' + '\x80' + '\0';
   std::mt19937 random(11);
   LineFields f;
   for (int k = 0; k < 20000; ++k) {
-    std::string line(random() % 90, ' ');
+    std::string line(random() % 100, ' ');
     for (char& c : line) c = alphabet[random() % alphabet.size()];
     std::vector<FieldPos> expected;
     std::size_t len = line.size();
