@@ -119,9 +119,8 @@ std::uint64_t census_name_hash(std::string_view entry, std::size_t width) {
 void RepeatedHashes::adopt(std::vector<std::uint64_t>& block) {
   if (block.empty()) return;
   blocks_.push_back(std::move(block));
-  // The next block is likely as large: room for it is made at once.
+  // The rounds make room for the next block (parallel_lines.h).
   block = std::vector<std::uint64_t>();
-  block.reserve(blocks_.back().size());
 }
 
 std::unordered_set<std::uint64_t> RepeatedHashes::take_repeated() {

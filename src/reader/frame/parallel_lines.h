@@ -126,6 +126,11 @@ template <class Record>
 struct RoundParts {
   detail::PartResult<Record> a;
   detail::PartResult<Record> b;
+  // Bytes per item in the rounds so far (0 before the first): a store that
+  // takes a part's records whole leaves no room behind, and the next part's
+  // records then get room for as many as its bytes hold, in one step
+  // instead of growing (and being copied) a dozen times.
+  std::size_t bytes_per_item = 0;
 };
 
 // One round over the reader's buffered lines for items `first` onward, at
@@ -153,6 +158,14 @@ long long check_round(LineReader& in, long long first, long long limit, const Ch
   detail::PartResult<Record>& rb = parts.b;
   ra.reset();
   rb.reset();
+  if constexpr (detail::PartResult<Record>::kKeeps) {
+    if (parts.bytes_per_item > 0) {
+      // A little more than the rounds before held, so that a part of
+      // shorter lines seldom grows.
+      ra.items.reserve(a.size() / parts.bytes_per_item + a.size() / parts.bytes_per_item / 8 + 16);
+      rb.items.reserve(b.size() / parts.bytes_per_item + b.size() / parts.bytes_per_item / 8 + 16);
+    }
+  }
   std::exception_ptr helper_error;
   std::thread helper;
   if (!b.empty()) {
@@ -205,6 +218,7 @@ long long check_round(LineReader& in, long long first, long long limit, const Ch
   if (own_error) std::rethrow_exception(own_error);
 
   settle(ra);
+  if (ra.count > 0) parts.bytes_per_item = std::max<std::size_t>(ra.bytes / static_cast<std::size_t>(ra.count), 1);
   if (ra.stopped || b.empty()) return taken;
   if (helper_error) std::rethrow_exception(helper_error);
   const long long left = limit - taken;
