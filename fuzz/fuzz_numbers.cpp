@@ -33,6 +33,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (text.size() <= 20 && text.find_first_not_of(' ') != std::string_view::npos &&
       (t2 != s2 || (t2 == 0 && !(r1 == r2 || (std::isnan(r1) && std::isnan(r2))))))
     std::abort();
+  // A number's form checked alone (where its value is not kept) passes
+  // exactly where the number reads.
+  if (!text.empty()) {
+    double unused = 0;
+    const bool reads = vcost::parse_real(text, unused);
+    if ((vcost::detail::parse_plain_real<false>(text, unused) || vcost::parse_real(text, unused)) != reads)
+      std::abort();
+  }
   vcost::LineFields f(text);
   for (int j = 1; j <= f.count() && j <= vcost::LineFields::kCapacity; ++j) {
     vcost::FieldPos p = f.pos(j);
