@@ -425,13 +425,11 @@ class ParameterDataReader {
       fail_with(finding::kSecondaryWithSvdAssist);
   }
 
-  // nespar, and the column of each adjustable parameter among them (the prior
-  // information rows of the Jacobian are addressed by it).
+  // nespar: the parameters neither fixed nor tied.
   void count_adjustable_parameters() {
-    d_.espar_column.allocate(d_.npar, 0);
     int nespar = 0;
     for (int i = 1; i <= d_.npar; ++i) {
-      if (d_.itrans.get(i) >= 0) d_.espar_column(i) = ++nespar;
+      if (d_.itrans.get(i) >= 0) ++nespar;
     }
     d_.nespar = nespar;
     if (nespar == 0) in_.fail(finding::kNoAdjustableParameters);
@@ -447,7 +445,6 @@ class ParameterDataReader {
       d_.xdim1 = d_.nxrow;
       d_.xdim2 = d_.nespar;
     }
-    // Only written cells are held, so the matrix starts out all zero.
     d_.x.allocate(d_.xdim1, d_.xdim2);
 
     d_.tempfle.allocate(d_.ntplfle);

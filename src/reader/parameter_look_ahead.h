@@ -44,8 +44,12 @@ class ParameterSlots {
       if (p < 1 || p > d.npar) continue;
       __builtin_prefetch(&d.apar.get(p));
       __builtin_prefetch(&d.itrans.get(p));
-      __builtin_prefetch(also(p));
+      if (const void* more = also(p)) __builtin_prefetch(more);
     }
+  }
+  // The name and code alone.
+  void ask_for_parameters(const VornData& d) {
+    ask_for_parameters(d, [](int) -> const void* { return nullptr; });
   }
 
  private:

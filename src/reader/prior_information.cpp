@@ -2,10 +2,9 @@
 // with continuation lines) and its compressed form (labels, values, weights
 // and groups first, then the non-zero factors as index triplets).
 //
-// Equation i lives in row nobs + i of the observation arrays and of the
-// Jacobian store x; its factors go to the columns of the adjustable
-// parameters. Rows of x start empty (the parameter data section allocates x
-// just before), so nothing needs clearing here.
+// Equation i lives in row nobs + i of the observation arrays. Its factors
+// (in the compressed form, its triplets) are checked and not kept: they
+// would fill the Jacobian storage x, which no later step reads.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -61,14 +60,13 @@ int find_obs_group(const VornData& d, std::string_view name) {
 enum class Expect { label, factor, star, parameter, term_done, value, weight, group };
 
 // What an equation gives, as far as a later step reads it: its label, value
-// and weight (kept for the Pareto section), its group (-1 when it names
-// none) and its non-zero factors by column, in the order written.
+// and weight (kept for the Pareto section) and its group (-1 when it names
+// none). Its factors are checked; no later step reads them.
 struct PriorRecord {
   Name20 label;
   double oval = 0.0;
   double owght = 0.0;
   int group = -1;
-  std::vector<std::pair<int, double>> cells;
 };
 
 // How the faults of an equation are met: without `lenient`, the first is
@@ -92,9 +90,8 @@ struct EquationFaults {
 
 // Checks one parameter reference (rule for a parameter token); `token` is
 // already in lower case, `as_read` the token in the current line, where its
-// faults lie. Returns the parameter's column, 0 when the reference is faulty
-// or its parameter's line was.
-int check_term(const VornData& d, const LineReader& in, std::string_view token, std::string_view as_read,
+// faults lie.
+void check_term(const VornData& d, const LineReader& in, std::string_view token, std::string_view as_read,
                EquationFaults& faults) {
   const bool log_ref = starts_with(token, "log(");
   std::string_view name = token;
@@ -106,9 +103,9 @@ int check_term(const VornData& d, const LineReader& in, std::string_view token, 
     // A faulty parameter line that gave no name may have been meant to name it.
     if (!(unknown && unknown->unnamed_parameter))
       faults.meet(in.failure_at(as_read, finding::kPriorParameterUnknown));
-    return 0;
+    return;
   }
-  if (unknown && unknown->parameters.contains(p)) return 0;
+  if (unknown && unknown->parameters.contains(p)) return;
   const int code = d.itrans.get(p);
   const std::string_view stored = d.apar.get(p).view();
   const finding::FindingTemplate* fault = nullptr;
@@ -119,9 +116,7 @@ int check_term(const VornData& d, const LineReader& in, std::string_view token, 
   } else if (!log_ref && code == 1) {
     fault = &finding::kPriorUntransformedOfLog;
   }
-  if (fault == nullptr) return d.espar_column.get(p);
-  faults.meet(in.failure_at(as_read, *fault, {{"name", stored}}));
-  return 0;
+  if (fault != nullptr) faults.meet(in.failure_at(as_read, *fault, {{"name", stored}}));
 }
 
 // The parameters an equation line names, looked up ahead
@@ -152,10 +147,8 @@ class ParameterLookAhead {
     }
   }
 
-  // Asks for the name, code and column that the slots asked for point to.
-  void ask_for_parameters(const VornData& d) {
-    slots_.ask_for_parameters(d, [&d](int p) { return &d.espar_column.get(p); });
-  }
+  // Asks for the name and code that the slots asked for point to.
+  void ask_for_parameters(const VornData& d) { slots_.ask_for_parameters(d); }
 
  private:
   ParameterSlots slots_;
@@ -169,7 +162,6 @@ bool parse_equation(const VornData& d, LineReader& in, bool read_on, std::string
                     EquationFaults& faults) {
   const bool keep_label = keeps_rows(d);
   Expect expect = Expect::label;
-  bool minus = false;
   double factor = 0.0;
   int left = 0;
   int right = 0;
@@ -197,25 +189,21 @@ bool parse_equation(const VornData& d, LineReader& in, bool read_on, std::string
         rec.label.assign(low);
       }
       expect = Expect::factor;
-      minus = false;
     } else if (token == "=") {
       if (expect != Expect::term_done && !out_of_place()) return true;
       expect = Expect::value;
     } else if (token == "+" || token == "-") {
       if (expect != Expect::term_done && !out_of_place()) return true;
-      minus = token == "-";
       expect = Expect::factor;
     } else if (token == "*") {
       if (expect != Expect::star && !out_of_place()) return true;
       expect = Expect::parameter;
     } else if (expect == Expect::factor) {
       if (read_real_text(token, factor) != 0) faults.meet(in.failure_at(token, finding::kPriorUnreadable));
-      if (minus) factor = -factor;
       expect = Expect::star;
     } else if (expect == Expect::parameter) {
       lower_into(token, low);
-      const int column = check_term(d, in, low, token, faults);
-      if (factor != 0.0 && column > 0) rec.cells.emplace_back(column, factor);
+      check_term(d, in, low, token, faults);
       expect = Expect::term_done;
     } else if (expect == Expect::value) {
       if (read_real_text(token, rec.oval) != 0) faults.meet(in.failure_at(token, finding::kPriorUnreadable));
@@ -288,26 +276,12 @@ void read_plain_form(ReadContext& ctx) {
       d.oval(row) = rec.oval;
       d.owght(row) = rec.owght;
     }
-    // A later factor for the same parameter replaces an earlier one.
-    for (const auto& [column, factor] : rec.cells) d.x.set(row, column, factor);
     if (keep_groups) d.nobgnm(row) = rec.group;
-  };
-  // A round's equations at once: the cells of an equation a few ahead are
-  // asked for while one is stored, for they lie anywhere in the matrix.
-  const auto store_round = [&](long long first, std::vector<PriorRecord>& recs) {
-    constexpr std::size_t kAhead = 8;
-    for (std::size_t k = 0; k < recs.size(); ++k) {
-      if (k + kAhead < recs.size()) {
-        const int row = d.nobs + static_cast<int>(first + static_cast<long long>(k + kAhead));
-        for (const auto& cell : recs[k + kAhead].cells) d.x.prefetch(row, cell.first);
-      }
-      store(first + static_cast<long long>(k), recs[k]);
-    }
   };
   std::string low;  // lower-cased token, reused
   ParameterLookAhead look_ahead;
   read_items<PriorRecord>(
-      in, d.nprior, EquationCheck(d), store_round,
+      in, d.nprior, EquationCheck(d), store,
       [&](long long i) {
         in.next_line();
         look_ahead.ask_for_slots(d, in.current_line);
@@ -329,7 +303,6 @@ void read_plain_form(ReadContext& ctx) {
           ctx.unknown.row = true;
           if (rec.label.view().empty()) ctx.unknown.unnamed_row = true;
           if (ended || faults.lost_track) throw ReadingStopped{};
-          rec.cells.clear();
         }
         store(i, rec);
       },
@@ -415,13 +388,6 @@ void read_compressed_form(ReadContext& ctx) {
     const bool columns_known = !(ctx.all_faults && !ctx.unknown.parameters.empty());
     if (columns_known && (column < 1 || column > d.nespar)) in.fail(finding::kPriorColumnRange);
     if (row <= d.nobs || row > d.nxrow) in.fail(finding::kPriorRowRange);
-    // Only non-zero cells are held; a zero replaces an earlier factor.
-    if (column < 1 || column > d.nespar) continue;
-    if (factor == 0.0) {
-      d.x.erase(row, column);
-    } else {
-      d.x.set(row, column, factor);
-    }
   }
 }
 

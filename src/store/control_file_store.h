@@ -164,7 +164,6 @@ struct VornData {
   int nxrow = 0;
   int xdim1 = 0, xdim2 = 0;
   JacobianStore x;
-  Array<int> espar_column;  // per parameter: its column among the adjustable ones, 0 when not adjustable
 
   // ---- model files and commands ----------------------------------------------------------------
   Array<std::string> tempfle, infle;  // 1 .. ntplfle

@@ -247,110 +247,23 @@ class Array {
   bool allocated_ = false;
 };
 
-// The Jacobian matrix storage `x`. The reader writes only the rows of prior
-// information, so only the cells written are held, in an open-addressing
-// table of (row, column, value); a cell never written is zero. Rows and
-// columns are 1-based: a cell outside that range is never held.
+// The Jacobian matrix storage `x`: its dimensions, allocated at the end of
+// the parameter data and released before the estimate. No later step reads
+// a cell of it (the estimate never uses the matrix), so none is held: the
+// prior information's factors are checked and not kept.
 class JacobianStore {
  public:
-  JacobianStore() : seed_(table_seed()) {}
-
   bool allocated() const { return allocated_; }
   void allocate(int dim1, int dim2) {
-    clear_cells();
     dim1_ = dim1;
     dim2_ = dim2;
     allocated_ = true;
   }
-  void release() {
-    clear_cells();
-    allocated_ = false;
-  }
+  void release() { allocated_ = false; }
   int dim1() const { return dim1_; }
   int dim2() const { return dim2_; }
 
-  void set(int row, int col, double v) {
-    if (row < 1 || col < 1) return;
-    if ((count_ + 1) * 4 > cells_.size() * 3) grow();  // load at most 3/4
-    const std::uint64_t k = key(row, col);
-    Cell& c = cells_[slot_of(k)];
-    if (c.key == 0) {
-      c.key = k;
-      ++count_;
-    }
-    c.value = v;
-  }
-
-  // Asks for the slot of cell (row, col) ahead of a set or get soon after
-  // (a hint).
-  void prefetch(int row, int col) const {
-    if (!cells_.empty() && row >= 1 && col >= 1) __builtin_prefetch(&cells_[home_of(key(row, col))]);
-  }
-
-  double get(int row, int col) const {
-    if (row < 1 || col < 1 || count_ == 0) return 0.0;
-    return cells_[slot_of(key(row, col))].value;  // an empty cell holds zero
-  }
-
-  void erase(int row, int col) {
-    if (row < 1 || col < 1 || count_ == 0) return;
-    const std::size_t mask = cells_.size() - 1;
-    std::size_t hole = slot_of(key(row, col));
-    if (cells_[hole].key == 0) return;
-    --count_;
-    // Backward-shift deletion: later cells of the probe run move into the
-    // hole when their home slot allows it, so no run is ever broken.
-    for (std::size_t s = (hole + 1) & mask;; s = (s + 1) & mask) {
-      const Cell& c = cells_[s];
-      if (c.key == 0) break;
-      const std::size_t home = home_of(c.key);
-      if (((s - home) & mask) >= ((s - hole) & mask)) {
-        cells_[hole] = c;
-        hole = s;
-      }
-    }
-    cells_[hole] = Cell{};
-  }
-
-  std::size_t nonzero_cells() const { return count_; }
-
  private:
-  struct Cell {
-    std::uint64_t key = 0;  // 0: empty
-    double value = 0.0;
-  };
-
-  static std::uint64_t key(int row, int col) {
-    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(row)) << 32) | static_cast<std::uint32_t>(col);
-  }
-  std::size_t home_of(std::uint64_t k) const {
-    return static_cast<std::size_t>(mix64(k ^ seed_)) & (cells_.size() - 1);
-  }
-  // The slot holding key k, or the empty slot where it would go.
-  std::size_t slot_of(std::uint64_t k) const {
-    const std::size_t mask = cells_.size() - 1;
-    std::size_t s = home_of(k);
-    while (cells_[s].key != 0 && cells_[s].key != k) s = (s + 1) & mask;
-    return s;
-  }
-  void grow() {
-    detail::TrivialBuffer<Cell> old;
-    old.resize(cells_.empty() ? 16 : cells_.size() * 2, Cell{});
-    std::swap(old, cells_);
-    for (std::size_t k = 0; k < old.size(); ++k) {
-      if (old[k].key != 0) cells_[slot_of(old[k].key)] = old[k];
-    }
-  }
-  void clear_cells() {
-    cells_ = detail::TrivialBuffer<Cell>();
-    count_ = 0;
-  }
-
-  // Size 0 or a power of two; a large table's pages are made ready in a few
-  // calls instead of a fault per page.
-  detail::TrivialBuffer<Cell> cells_;
-  std::size_t count_ = 0;
-  std::uint64_t seed_;
   int dim1_ = 0;
   int dim2_ = 0;
   bool allocated_ = false;

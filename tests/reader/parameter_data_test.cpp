@@ -90,11 +90,6 @@ TEST(ParameterData, ParameterLineFields) {
     EXPECT_EQ(stored, 0U);
 
   EXPECT_EQ(d.nespar, 3);
-  EXPECT_EQ(d.espar_column.get(1), 1);
-  EXPECT_EQ(d.espar_column.get(2), 2);
-  EXPECT_EQ(d.espar_column.get(3), 0);
-  EXPECT_EQ(d.espar_column.get(4), 0);
-  EXPECT_EQ(d.espar_column.get(5), 3);
   EXPECT_EQ(d.par_index.find(d.apar, "p5"), 5);
 }
 
@@ -105,7 +100,6 @@ TEST(ParameterData, JacobianAndLaterArrays) {
   EXPECT_EQ(d.xdim1, 10);
   EXPECT_EQ(d.xdim2, 1);
   EXPECT_TRUE(d.x.allocated());
-  EXPECT_EQ(d.x.nonzero_cells(), 0U);
   EXPECT_EQ(d.aobs.extent(), 10);
   EXPECT_EQ(d.aobs.stored(), 0U) << "nothing is stored before the observation lines fill it";
   EXPECT_EQ(d.nobgnm.extent(), 10);

@@ -22,13 +22,12 @@ class PriorInformation : public ::testing::Test {
     d.npar = static_cast<int>(params.size());
     d.apar.allocate(d.npar);
     d.itrans.allocate(d.npar);
-    d.espar_column.allocate(d.npar, 0);
     for (int i = 1; i <= d.npar; ++i) {
       const auto& [name, code] = params[static_cast<std::size_t>(i - 1)];
       d.apar(i).assign(name);
       d.itrans(i) = code;
       d.par_index.insert(d.apar, i);
-      if (code >= 0) d.espar_column(i) = ++d.nespar;
+      if (code >= 0) ++d.nespar;
     }
     d.nobsgp = 2;
     d.obgnme.allocate(2);
@@ -61,12 +60,6 @@ class PriorInformation : public ::testing::Test {
   }
 };
 
-TEST_F(PriorInformation, PlainFormColumnsSkipFixedAndTiedParameters) {
-  ASSERT_EQ(read("pi1 4.0 * longparamnam = 0 1\n", 1), "");
-  EXPECT_EQ(d.x.get(3, 3), 4.0) << "longparamnam is the third adjustable parameter";
-  EXPECT_EQ(d.x.nonzero_cells(), 1U);
-}
-
 TEST_F(PriorInformation, PlainEquationFillsItsRowInAnyLayout) {
   struct Case {
     std::string text;
@@ -85,9 +78,6 @@ TEST_F(PriorInformation, PlainEquationFillsItsRowInAnyLayout) {
     reset();
     ASSERT_EQ(read(c.text, 1), "");
     EXPECT_EQ(d.aobs.get(3).view(), "pi1");
-    EXPECT_EQ(d.x.get(3, 1), 1.0);
-    EXPECT_EQ(d.x.get(3, 2), 2.0);
-    EXPECT_EQ(d.x.get(3, 3), 0.0);
     EXPECT_EQ(d.oval.get(3), 3.0);
     EXPECT_EQ(d.owght.get(3), 1.0);
     EXPECT_EQ(d.nobgnm.get(3), 2);
@@ -96,7 +86,6 @@ TEST_F(PriorInformation, PlainEquationFillsItsRowInAnyLayout) {
 
 TEST_F(PriorInformation, NegativeFactorAndNoGroup) {
   ASSERT_EQ(read("pi1 -2.0 * par1 = 0.0 1.0\n", 1), "");
-  EXPECT_EQ(d.x.get(3, 1), -2.0);
   EXPECT_EQ(d.nobgnm.get(3), -1);
 }
 
@@ -107,19 +96,17 @@ TEST_F(PriorInformation, GroupOnTheNextLineStartsTheNextEquation) {
   EXPECT_EQ(d.nobgnm.get(4), 1);
 }
 
-TEST_F(PriorInformation, RepeatedParameterKeepsLaterNonZeroFactor) {
-  ASSERT_EQ(read("pi1 1.0 * par1 - 3.0 * par1 + 0.0 * par1 + 0.0 * longparamnam = 0 1\n", 1), "");
-  EXPECT_EQ(d.x.get(3, 1), -3.0);
-  EXPECT_EQ(d.x.nonzero_cells(), 1U) << "a zero factor stores nothing";
+TEST_F(PriorInformation, RepeatedParametersAndZeroFactorsRead) {
+  EXPECT_EQ(read("pi1 1.0 * par1 - 3.0 * par1 + 0.0 * par1 + 0.0 * longparamnam = 0 1\n", 1), "");
 }
 
 TEST_F(PriorInformation, NamesAreCutToTheirWidths) {
   ASSERT_EQ(read("Prior_Information_Label_1 1.0 * longparamname = 0 1 regulxxxxxxxxx\n", 1),
             "Unrecognised observation group (\"regulxxxxxxx\") on line 2 of file case.vrn");
   reset();
-  ASSERT_EQ(read("Prior_Information_Label_1 1.0 * longparamname = 0 1 regul\n", 1), "");
+  ASSERT_EQ(read("Prior_Information_Label_1 1.0 * longparamname = 0 1 regul\n", 1), "")
+      << "the 13-character name is looked up by its first 12";
   EXPECT_EQ(d.aobs.get(3).view(), "prior_information_la");
-  EXPECT_EQ(d.x.get(3, 3), 1.0) << "the 13-character name is looked up by its first 12";
 }
 
 TEST_F(PriorInformation, PlainFormFailures) {
@@ -205,16 +192,11 @@ TEST_F(PriorInformation, CompressedForm) {
   EXPECT_EQ(d.owght.get(4), 2.0);
   EXPECT_EQ(d.nobgnm.get(3), 2);
   EXPECT_EQ(d.nobgnm.get(4), 1);
-  EXPECT_EQ(d.x.get(3, 1), 1.5);
-  EXPECT_EQ(d.x.get(4, 3), -2.0);
-  EXPECT_EQ(d.x.get(3, 2), 0.0) << "a later triplet replaces an earlier one, zero included";
-  EXPECT_EQ(d.x.nonzero_cells(), 2U);
   EXPECT_EQ(in.line_number(), 8);
 }
 
 TEST_F(PriorInformation, CompressedFormWithoutFactors) {
-  ASSERT_EQ(read("pi1 3.0 1.0 regul\n0\n", 1, true), "");
-  EXPECT_EQ(d.x.nonzero_cells(), 0U);
+  EXPECT_EQ(read("pi1 3.0 1.0 regul\n0\n", 1, true), "");
 }
 
 TEST_F(PriorInformation, CompressedFormFailures) {

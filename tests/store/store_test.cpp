@@ -53,48 +53,6 @@ TEST(StoreArray, ZeroBasedNamesAndStrings) {
   EXPECT_EQ(files.get(2), "model.in");
 }
 
-TEST(JacobianStoreTest, MatchesAReferenceMapThroughSetsAndErasures) {
-  JacobianStore x;
-  x.allocate(100, 60);
-  std::map<std::pair<int, int>, double> ref;
-  std::mt19937 rng(7);
-  // Few rows and columns, so that cells are replaced and erased often and
-  // probe runs are long.
-  std::uniform_int_distribution<int> row(1, 100), col(1, 60), op(0, 3);
-  for (int k = 0; k < 50'000; ++k) {
-    const int r = row(rng), c = col(rng);
-    if (op(rng) == 0) {
-      x.erase(r, c);
-      ref.erase({r, c});
-    } else {
-      const double v = k + 0.5;
-      x.set(r, c, v);
-      ref[{r, c}] = v;
-    }
-  }
-  ASSERT_EQ(x.nonzero_cells(), ref.size());
-  for (int r = 1; r <= 100; ++r) {
-    for (int c = 1; c <= 60; ++c) {
-      const auto it = ref.find({r, c});
-      ASSERT_EQ(x.get(r, c), it == ref.end() ? 0.0 : it->second) << r << "," << c;
-    }
-  }
-  x.release();
-  EXPECT_EQ(x.nonzero_cells(), 0U);
-  EXPECT_EQ(x.get(1, 1), 0.0);
-}
-
-TEST(JacobianStoreTest, CellsOutsideTheMatrixAreNeverHeld) {
-  JacobianStore x;
-  x.allocate(3, 3);
-  x.set(0, 1, 1.0);
-  x.set(1, -4, 1.0);
-  EXPECT_EQ(x.nonzero_cells(), 0U);
-  EXPECT_EQ(x.get(0, 1), 0.0);
-  x.erase(-1, -1);
-  EXPECT_EQ(x.nonzero_cells(), 0U);
-}
-
 TEST(NameIndexTest, FirstIndexOfANameWins) {
   Array<Name12> names;
   names.allocate(4);
